@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+namespace sc {
+void registerGameTypes(TypeRegistry&) {}
+} // namespace sc

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sc {
+class TypeRegistry;
+void registerGameTypes(TypeRegistry& types);
+} // namespace sc

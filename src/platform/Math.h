@@ -1,0 +1,27 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace sc {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// Orientation angles in degrees: pitch about x, heading about y, roll about z, composed as
+// R = Ry * Rx * Rz so that a positive heading turns right (+z towards +x).
+Quat fromEuler(const Vec3& pitchHeadingRollDeg);
+Vec3 toEuler(const Quat& q);
+
+inline Vec3 forwardOf(const Quat& q) { return q * Vec3(0, 0, 1); }
+inline Vec3 rightOf(const Quat& q) { return q * Vec3(1, 0, 0); }
+inline Vec3 upOf(const Quat& q) { return q * Vec3(0, 1, 0); }
+
+} // namespace sc
