@@ -1,0 +1,40 @@
+#include "platform/UiSystem.h"
+
+#include "platform/UiButton.h"
+
+namespace sc {
+
+UiButton* UiSystem::buttonAt(const Engine& engine, Vec2 pixel) const {
+    UiButton* hit = nullptr;
+    engine.forEachObject(
+        [&](GameObject& o) {
+            for (UiButton* b : o.getAll<UiButton>())
+                if (b->raycastTarget && b->clickable() && b->screenRect(engine).contains(pixel)) hit = b;
+        },
+        false);
+    return hit;
+}
+
+void UiSystem::beginFrame(Engine& engine) {
+    const Input& in = engine.input();
+    if (in.pointerDown()) {
+        // A press without a release seen before it (focus lost): let the old one go first.
+        if (UiButton* old = pressed_.get()) {
+            pressed_.reset();
+            old->release(false);
+        }
+        if (UiButton* b = buttonAt(engine, in.pointer())) {
+            pressed_.reset(b);
+            b->press();
+        }
+    }
+    if (in.pointerUp()) {
+        if (UiButton* b = pressed_.get()) {
+            pressed_.reset();
+            const bool over = b->clickable() && b->screenRect(engine).contains(in.pointer());
+            b->release(over);
+        }
+    }
+}
+
+} // namespace sc

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiSystem.h"
+
+namespace sc::test {
+namespace {
+
+// Counts the operations a button calls on it, in order.
+class Clicks : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    int total = 0;
+    void press() { calls.push_back("press"); }
+    void release() { calls.push_back("release"); }
+    void click() {
+        calls.push_back("click");
+        ++total;
+    }
+    void add(int n) {
+        calls.push_back("add " + std::to_string(n));
+        total += n;
+    }
+};
+
+class UiSystemTest : public ::testing::Test {
+protected:
+    UiSystemTest() : engine(log) {
+        log.setEcho(false);
+        engine.types()
+            .type<Clicks>("Clicks")
+            .op("Press", &Clicks::press)
+            .op("Release", &Clicks::release)
+            .op("Click", &Clicks::click)
+            .op("Add", &Clicks::add);
+        handler = &engine.createObject("Handler").add<Clicks>();
+    }
+
+    // A 100 × 100 design-pixel button in the middle of the screen; at 1280 × 720 it covers the
+    // pixels x 565..715, y 285..435.
+    UiButton& makeButton(const std::string& name, GameObject* parent = nullptr) {
+        GameObject& o = engine.createObject(name, parent);
+        UiButton& b = o.add<UiButton>();
+        b.onPress.push_back({&handler->object(), "Clicks", "Press", {}});
+        b.onRelease.push_back({&handler->object(), "Clicks", "Release", {}});
+        b.onClick.push_back({&handler->object(), "Clicks", "Click", {}});
+        return b;
+    }
+
+    void pointerDown(Vec2 at) {
+        engine.input().queuePointerMove(at);
+        engine.input().queuePointerButton(true);
+        engine.frame();
+    }
+    void pointerUp(Vec2 at) {
+        engine.input().queuePointerMove(at);
+        engine.input().queuePointerButton(false);
+        engine.frame();
+    }
+
+    Log log;
+    Engine engine;
+    Clicks* handler = nullptr;
+};
+
+TEST_F(UiSystemTest, PointerClicksOnlyButtonsThatAreShownInteractableAndUnderIt) {
+    struct Case {
+        const char* what;
+        Vec2 pointer;
+        std::function<void(UiButton&)> setup;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {640, 360}, [](UiButton&) {}, 1},
+        {"on its top-left edge", {565, 285}, [](UiButton&) {}, 1},
+        {"just right of it", {715, 360}, [](UiButton&) {}, 0},
+        {"just above it", {640, 284.5f}, [](UiButton&) {}, 0},
+        {"hidden", {640, 360}, [](UiButton& b) { b.object().setActive(false); }, 0},
+        {"parent hidden", {640, 360}, [](UiButton& b) { b.object().parent()->setActive(false); }, 0},
+        {"not interactable", {640, 360}, [](UiButton& b) { b.interactable = false; }, 0},
+        {"button disabled", {640, 360}, [](UiButton& b) { b.setEnabled(false); }, 0},
+        {"not a raycast target", {640, 360}, [](UiButton& b) { b.raycastTarget = false; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& panel = engine.createObject("Panel");
+        UiButton& b = makeButton("Button", &panel);
+        c.setup(b);
+        handler->calls.clear();
+        handler->total = 0;
+        pointerDown(c.pointer);
+        pointerUp(c.pointer);
+        EXPECT_EQ(handler->total, c.clicks);
+        if (c.clicks) EXPECT_EQ(handler->calls, (std::vector<std::string>{"press", "release", "click"}));
+        else EXPECT_TRUE(handler->calls.empty());
+        engine.destroy(&panel);
+        engine.frame();
+    }
+}
+
+TEST_F(UiSystemTest, ReleasingAwayFromTheButtonReleasesWithoutClick) {
+    UiButton& b = makeButton("Button");
+    pointerDown({640, 360});
+    EXPECT_TRUE(b.pressed());
+    pointerUp({100, 100});
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(handler->calls, (std::vector<std::string>{"press", "release"}));
+}
+
+TEST_F(UiSystemTest, ButtonHiddenWhilePressedIsLetGoSilently) {
+    UiButton& b = makeButton("Button");
+    pointerDown({640, 360});
+    b.object().setActive(false);
+    pointerUp({640, 360});
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(handler->calls, (std::vector<std::string>{"press"}));
+}
+
+TEST_F(UiSystemTest, TopmostButtonTakesThePressAndTheOneBelowGetsNothing) {
+    UiButton& below = makeButton("Below");
+    UiButton& above = makeButton("Above");
+    Clicks& other = engine.createObject("Other").add<Clicks>();
+    above.onClick = {{&other.object(), "Clicks", "Add", 5}};
+    EXPECT_EQ(engine.system<UiSystem>()->buttonAt(engine, {640, 360}), &above);
+    pointerDown({640, 360});
+    pointerUp({640, 360});
+    EXPECT_EQ(other.total, 5);
+    EXPECT_EQ(handler->total, 0);
+    EXPECT_FALSE(below.pressed());
+
+    // Once the upper one is hidden, the lower one is hit.
+    above.object().setActive(false);
+    pointerDown({640, 360});
+    pointerUp({640, 360});
+    EXPECT_EQ(handler->total, 1);
+}
+
+TEST_F(UiSystemTest, BrokenBindingsAreLoggedAndTheRestStillRun) {
+    UiButton& b = makeButton("Button");
+    GameObject& gone = engine.createObject("Gone");
+    b.onClick = {
+        {&handler->object(), "NoSuchBehaviour", "Click", {}},
+        {&handler->object(), "Clicks", "NoSuchOp", {}},
+        {&gone, "Clicks", "Click", {}},
+        {&handler->object(), "Clicks", "Click", {}},
+    };
+    engine.destroy(&gone);
+    engine.frame();
+    b.press();
+    b.release();
+    EXPECT_EQ(handler->total, 1);
+    EXPECT_TRUE(log.contains("UiButton on Button onClick: NoSuchBehaviour.Click: Handler has no NoSuchBehaviour"));
+    EXPECT_TRUE(log.contains("has no operation NoSuchOp"));
+    EXPECT_TRUE(log.contains("Clicks.Click: the target object is missing or destroyed"));
+}
+
+TEST_F(UiSystemTest, ReleaseWithoutPressAndPressOfUnclickableButtonDoNothing) {
+    UiButton& b = makeButton("Button");
+    b.release();
+    b.interactable = false;
+    b.press();
+    EXPECT_FALSE(b.pressed());
+    EXPECT_TRUE(handler->calls.empty());
+    EXPECT_EQ(b.currentColor(), b.disabledColor);
+}
+
+} // namespace
+} // namespace sc::test
