@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "game/GameTypes.h"
+#include "platform/App.h"
+
+int main(int argc, char** argv) { return sc::runApp(argc, argv, sc::registerGameTypes); }

@@ -66,7 +66,8 @@ nlohmann::json readOptional(const std::filesystem::path& file) {
 
 void Resources::load(const std::filesystem::path& root) {
     const auto materials = root / "materials.json";
-    for (auto& [name, v] : readOptional(materials).items()) {
+    const nlohmann::json mats = readOptional(materials); // items() must not outlive the value
+    for (auto& [name, v] : mats.items()) {
         try {
             addMaterial(materialFromJson(v, name));
         } catch (const std::invalid_argument& e) {
@@ -74,13 +75,15 @@ void Resources::load(const std::filesystem::path& root) {
         }
     }
     const auto sounds = root / "sounds.json";
-    for (auto& [name, v] : readOptional(sounds).items()) {
+    const nlohmann::json snds = readOptional(sounds); // items() must not outlive the value
+    for (auto& [name, v] : snds.items()) {
         if (!v.is_object() || (v.contains("length") && !v["length"].is_number()))
             throw ResourceError(sounds.string() + ": clip \"" + name + "\": expected an object with a numeric \"length\"");
         addClip({name, v.value("length", 1.0f), v});
     }
     const auto textures = root / "textures.json";
-    for (auto& [name, v] : readOptional(textures).items()) {
+    const nlohmann::json texs = readOptional(textures); // items() must not outlive the value
+    for (auto& [name, v] : texs.items()) {
         if (!v.is_object()) throw ResourceError(textures.string() + ": texture \"" + name + "\": expected an object");
         addTexture({name, v.value("width", 64), v.value("height", 64), v});
     }
