@@ -8,6 +8,7 @@
 #include "platform/Light.h"
 #include "platform/MeshRenderer.h"
 #include "platform/OpBinding.h"
+#include "platform/Physics.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PositionTween.h"
 #include "platform/SoundListener.h"
@@ -172,12 +173,14 @@ void registerPlatformTypes(TypeRegistry& types) {
     registerSound(types);
     registerUi(types);
     registerAnimation(types);
+    registerPhysicsTypes(types);
 }
 
 void addPlatformSystems(Engine& engine) {
     if (!engine.system<SoundSystem>()) engine.addSystem(std::make_unique<SoundSystem>());
     if (!engine.system<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>());
     if (!engine.system<GuiSystem>()) engine.addSystem(std::make_unique<GuiSystem>());
+    addPhysicsSystem(engine);
 }
 
 } // namespace sc
