@@ -1,9 +1,17 @@
 #include "game/GameTypes.h"
 
+#include "level/LevelTypes.h"
 #include "platform/TypeRegistry.h"
+#include "shell/ShellTypes.h"
+#include "vehicle/VehicleTypes.h"
 
 namespace sc {
 
-void registerGameTypes(TypeRegistry&) {}
+void registerGameTypes(TypeRegistry& types) {
+    // The kit's parts first: the vehicle behaviours and the scenes build on them.
+    registerVehicleTypes(types);
+    registerShellTypes(types);
+    registerLevelTypes(types);
+}
 
 } // namespace sc

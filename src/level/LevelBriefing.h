@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+namespace sc {
+
+class UiText;
+
+// The briefing text of the level about to be played: when the briefing dialog first shows, its
+// label gets the entry of `briefings` for the stored "level_number" (and keeps its own text for
+// a level without one).
+class LevelBriefing : public Behaviour {
+public:
+    Ref<UiText> label;
+    std::vector<std::string> briefings;
+
+    void onCreate() override;
+    unsigned needs() const override { return 0; }
+};
+
+} // namespace sc
