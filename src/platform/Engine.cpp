@@ -172,7 +172,7 @@ void Engine::frame(double realSeconds) {
     time_.unscaledTime += unscaled;
 
     input_.beginFrame(time_.unscaledDeltaTime);
-    for (auto& s : systems_) s->beginFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
 
     // Physics steps: none at time scale 0.
     accumulator_ += time_.deltaTime;
@@ -181,7 +181,7 @@ void Engine::frame(double realSeconds) {
         time_.inFixedStep = true;
         runStarts();
         runHandlers(Component::NeedsFixedUpdate, &Component::onFixedUpdate, "physics step");
-        for (auto& s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         accumulator_ -= step;
     }
@@ -193,7 +193,7 @@ void Engine::frame(double realSeconds) {
     runTimers();
     runHandlers(Component::NeedsLateUpdate, &Component::onLateUpdate, "after frame");
 
-    for (auto& s : systems_) s->render(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     guiEvent_ = GuiEvent::Layout;
     runHandlers(Component::NeedsGui, &Component::onGui, "GUI");
     guiEvent_ = GuiEvent::Repaint;
@@ -203,7 +203,8 @@ void Engine::frame(double realSeconds) {
         runHandlers(Component::NeedsGui, &Component::onGui, "GUI");
     }
     guiEvent_ = GuiEvent::Layout;
-    for (auto& s : systems_) s->endFrame(*this);
+    // By index: a hook may add a system.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
 
     endOfFrame();
 }

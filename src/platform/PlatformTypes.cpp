@@ -1,6 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/Animation.h"
+#include "platform/AdsSdk.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -181,6 +182,7 @@ void addPlatformSystems(Engine& engine) {
     if (!engine.system<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>());
     if (!engine.system<GuiSystem>()) engine.addSystem(std::make_unique<GuiSystem>());
     addPhysicsSystem(engine);
+    AdsSdk::of(engine); // with the logging backend until a real one is installed
 }
 
 } // namespace sc
