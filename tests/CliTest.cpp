@@ -126,6 +126,10 @@ TEST_F(CliTest, VersionAndHelpPrintAndExitZero) {
 }
 
 TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
+    // A run without --headless must find no display, even on a desktop.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
     const std::string dir = data.path().string();
     const std::string config = kFixtureConfig.string();
     writeFile(scratch / "no-name.json", R"({"applicationId": "com.stiltcar.x"})");
@@ -139,7 +143,7 @@ TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
         {{"--headless", "--frames", "ten"}, "option --frames needs a whole number of frames (0 or more), found 'ten'"},
         {{"--headless", "stray"}, "unexpected argument 'stray'"},
         {{"--headless", "--scene", "First", "--scene", "Second"}, "option --scene is given twice"},
-        {{"--data-dir", dir, "--config", config}, "no window backend is built yet; run with --headless"},
+        {{"--data-dir", dir, "--config", config}, "run with --headless"},
         {{"--headless", "--data-dir", dir, "--config", (scratch / "missing.json").string()}, "missing.json: cannot open"},
         {{"--headless", "--data-dir", dir, "--config", (scratch / "no-name.json").string()},
          "no-name.json: key 'displayName': missing"},

@@ -17,8 +17,11 @@
 #include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "platform/PlayScript.h"
+#include "platform/ProceduralAssets.h"
+#include "platform/ReportingFrameDriver.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrameDriver.h"
 
 namespace sc {
 
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "  --script FILE    run this play script; the game quits when it ends\n"
     "  --log FILE       also write every platform log line to FILE\n"
     "  --frames N       quit after N frames\n"
+    "  --frame-report FILE  when the game quits, write its frame times (count, median, 99th percentile,\n"
+    "                   maximum, frames over 16.7 ms and over 700 ms) to FILE\n"
     "  --help           show this and quit\n"
     "  --version        show the version and quit\n"
     "\n"
@@ -50,7 +55,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
-    std::optional<std::string> dataDir, config, scene, script, log;
+    std::optional<std::string> dataDir, config, scene, script, log, frameReport;
     std::optional<long long> frames;
 };
 
@@ -96,6 +101,7 @@ Options parseOptions(int argc, char** argv) {
         else if (name == "--scene") set(o.scene);
         else if (name == "--script") set(o.script);
         else if (name == "--log") set(o.log);
+        else if (name == "--frame-report") set(o.frameReport);
         else if (name == "--frames") {
             if (o.frames) throw UsageError("option --frames is given twice");
             const std::string v = value();
@@ -146,10 +152,14 @@ public:
     }
 };
 
-// The seam for a window: until a window backend is built, only headless runs exist.
-std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const BuildSettings&) {
+std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const BuildSettings& settings) {
     if (options.headless) return std::make_unique<HeadlessDriver>();
-    throw StartError("no window backend is built yet; run with --headless");
+    try {
+        return std::make_unique<WindowFrameDriver>(
+            WindowFrameDriver::optionsFor(settings, options.dataDir ? fs::path(*options.dataDir) : fs::path()));
+    } catch (const std::runtime_error& e) { // no display, no GL context, a bad window setting
+        throw StartError(e.what());
+    }
 }
 
 std::string sceneNames(const std::vector<SceneEntry>& list) {
@@ -202,6 +212,13 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
     }
 
     std::unique_ptr<FrameDriver> driver = makeFrameDriver(options, settings);
+    if (options.frameReport) {
+        try {
+            driver = std::make_unique<ReportingFrameDriver>(std::move(driver), *options.frameReport, log);
+        } catch (const std::runtime_error& e) {
+            throw StartError(e.what());
+        }
+    }
 
     const fs::path dataDir = options.dataDir ? fs::path(*options.dataDir) : defaultDataDir(settings.applicationId);
     std::error_code ec;
@@ -219,6 +236,8 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
     engine.setBuildList(buildList);
     try {
         engine.resources().load(settings.assetRoot);
+        // Built-in clips and sprites ("click", "button", ...) that scenes may name, headless too.
+        ProceduralAssets::addBuiltins(engine.resources());
     } catch (const ResourceError& e) {
         throw StartError(e.what());
     }

@@ -1,0 +1,154 @@
+// The windowed frame under load: 200 meshes that turn, 20 UI text labels (two of them change
+// every frame), a particle effect keeping about 50 particles, a shadowing sun, at 1280 × 720,
+// for 600 frames; prints the frame-time report. Needs a display; in CI and on machines without
+// a GPU run it under Mesa's software renderer:
+//
+//     scripts/with-xvfb.sh build/bench_render [frames]
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/Behaviour.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/FrameReport.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/ProceduralAssets.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "platform/WindowFrameDriver.h"
+
+namespace {
+
+class Spinner : public sc::Behaviour {
+public:
+    float speed = 45;
+    void onUpdate() override { object().rotate({0, speed * deltaTime(), 0}); }
+    unsigned needs() const override { return NeedsUpdate; }
+};
+
+class Counter : public sc::Behaviour {
+public:
+    sc::UiText* label = nullptr;
+    void onUpdate() override { label->text = "Frame " + std::to_string(engine().time().frameCount); }
+    unsigned needs() const override { return NeedsUpdate; }
+};
+
+void buildScene(sc::Engine& engine) {
+    using namespace sc;
+    engine.types().type<Spinner>("Spinner").field("speed", &Spinner::speed);
+    engine.types().type<Counter>("Counter");
+    ProceduralAssets::addBuiltins(engine.resources());
+
+    GameObject& cam = engine.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.setPosition({0, 9, -22});
+    cam.setEulerAngles({22, 0, 0});
+    cam.add<Camera>().backgroundColor = {0.45f, 0.68f, 0.92f, 1};
+
+    GameObject& sun = engine.createObject("Sun");
+    sun.setEulerAngles({50, -35, 0});
+    Light& light = sun.add<Light>();
+    light.lightType = Light::Type::Directional;
+    light.shadows = true;
+
+    engine.resources().addMaterial({"Ground", {0.45f, 0.62f, 0.35f, 1}, "", {}, {}});
+    GameObject& ground = engine.createObject("Ground");
+    ground.setLocalScale({8, 1, 8});
+    MeshRenderer& g = ground.add<MeshRenderer>();
+    g.mesh = "plane";
+    g.materials = {engine.resources().material("Ground")};
+
+    const char* shapes[] = {"box", "sphere", "cylinder", "capsule"};
+    const Color colours[] = {{0.9f, 0.25f, 0.2f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.25f, 0.55f, 0.9f, 1},
+                             {0.9f, 0.9f, 0.9f, 1},  {0.55f, 0.3f, 0.75f, 1}};
+    for (int i = 0; i < 5; ++i) engine.resources().addMaterial({"Paint " + std::to_string(i), colours[i], "", {}, {}});
+    for (int i = 0; i < 199; ++i) { // with the ground, 200 meshes
+        GameObject& o = engine.createObject("Prop " + std::to_string(i));
+        o.setPosition({float(i % 20) * 2.2f - 21, 0.8f, float(i / 20) * 3.0f - 6});
+        MeshRenderer& r = o.add<MeshRenderer>();
+        r.mesh = shapes[i % 4];
+        r.materials = {engine.resources().material("Paint " + std::to_string(i % 5))};
+        o.add<Spinner>().speed = 20.0f + float(i % 7) * 10;
+    }
+
+    GameObject& fire = engine.createObject("Fire");
+    fire.setActive(false);
+    fire.setPosition({0, 1, -8});
+    ParticleEmitter& e = fire.add<ParticleEmitter>();
+    e.rate = 25;
+    e.lifetime = 2; // about 50 alive
+    e.size = 0.8f;
+    e.color = {1, 0.55f, 0.15f, 0.8f};
+    fire.setActive(true);
+
+    for (int i = 0; i < 20; ++i) {
+        GameObject& o = engine.createObject("Label " + std::to_string(i));
+        UiText& t = o.add<UiText>();
+        t.setAnchorMin({0, 1});
+        t.setAnchorMax({0, 1});
+        t.setPivot({0, 1});
+        t.setAnchoredPosition({10.0f + float(i % 4) * 195, -10.0f - float(i / 4) * 30});
+        t.setSize({190, 28});
+        t.fontSize = 18;
+        t.color = {1, 1, 1, 1};
+        t.text = "Label number " + std::to_string(i);
+        if (i < 2) o.add<Counter>().label = &t;
+    }
+    UiImage& bar = engine.createObject("Bar").add<UiImage>();
+    bar.setAnchorMin({0.5f, 0});
+    bar.setAnchorMax({0.5f, 0});
+    bar.setSize({300, 24});
+    bar.setAnchoredPosition({0, 30});
+    bar.color = {0.2f, 0.8f, 0.3f, 1};
+    bar.imageType = UiImage::Type::Filled;
+    bar.fillMethod = UiImage::FillMethod::Horizontal;
+    bar.setFillAmount(0.6f);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    sc::WindowFrameDriver::Options o;
+    o.window.vsync = false;
+    o.window.resizable = false;
+    o.sound = false;
+    std::unique_ptr<sc::WindowFrameDriver> driver;
+    try {
+        driver = std::make_unique<sc::WindowFrameDriver>(o);
+    } catch (const sc::WindowError& e) {
+        std::cerr << "bench_render: " << e.what() << "\n";
+        return 2;
+    }
+    sc::Log log;
+    log.setEcho(false);
+    auto engine = std::make_unique<sc::Engine>(log);
+    engine->targetFrameRate = 0; // the report is about the work, so do not wait between frames
+    buildScene(*engine);
+
+    sc::FrameReport report, cpu;
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const double c0 = threadSeconds();
+        if (!driver->frame(*engine)) break;
+        report.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu.add(threadSeconds() - c0);
+    }
+    const auto& s = driver->renderer().stats();
+    std::cout << "renderer " << driver->window().glRenderer() << ", " << engine->screenWidth() << "x" << engine->screenHeight()
+              << ", " << s.meshes << " meshes, " << s.texts << " texts, " << s.particles << " particles, " << s.drawCalls
+              << " draw calls a frame\n"
+              << report.text() << "main thread: median " << cpu.summary().medianMs << " ms, p99 " << cpu.summary().p99Ms
+              << " ms of processor time a frame\n";
+    engine.reset();
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/FrameReport.h"
+#include "platform/ReportingFrameDriver.h"
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FrameReportTest, SummaryOfKnownTimes) {
+    FrameReport r;
+    for (int ms = 1; ms <= 100; ++ms) r.add(ms / 1000.0);
+    FrameReport::Summary s = r.summary();
+    EXPECT_EQ(s.frames, 100u);
+    EXPECT_NEAR(s.medianMs, 50.5, 1e-9);
+    EXPECT_NEAR(s.p99Ms, 99, 1e-9);
+    EXPECT_NEAR(s.maxMs, 100, 1e-9);
+    EXPECT_EQ(s.over16ms, 84u); // 17 .. 100
+    EXPECT_EQ(s.over700ms, 0u);
+
+    r.add(0.8);
+    r.add(0.0167); // exactly on the budget is not over it
+    s = r.summary();
+    EXPECT_EQ(s.over700ms, 1u);
+    EXPECT_EQ(s.over16ms, 85u);
+    EXPECT_NEAR(s.maxMs, 800, 1e-9);
+}
+
+TEST(FrameReportTest, EmptyReportAndItsText) {
+    FrameReport r;
+    EXPECT_EQ(r.summary().frames, 0u);
+    EXPECT_EQ(r.text(), "frames 0\nmedian_ms 0.000\np99_ms 0.000\nmax_ms 0.000\nover_16.7ms 0\nover_700ms 0\n");
+}
+
+class CountingDriver : public FrameDriver {
+public:
+    int frames = 0;
+    bool frame(Engine&) override { return ++frames < 3; }
+    PlayScript::ScreenshotWriter screenshotWriter() override {
+        return [](const fs::path&) { return std::string("asked"); };
+    }
+};
+
+fs::path scratchFile(const std::string& name) {
+    std::random_device rd;
+    return fs::temp_directory_path() / ("stiltcar-report-" + std::to_string(rd()) + "-" + name);
+}
+
+TEST(FrameReportTest, DriverTimesEveryFrameAndWritesTheReportWhenItGoes) {
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    const fs::path file = scratchFile("report.txt");
+    {
+        ReportingFrameDriver d(std::make_unique<CountingDriver>(), file, log);
+        EXPECT_TRUE(fs::exists(file)) << "made at start, so that a bad path fails early";
+        EXPECT_TRUE(d.frame(engine));
+        EXPECT_TRUE(d.frame(engine));
+        EXPECT_FALSE(d.frame(engine)); // the window closed: passed on
+        EXPECT_EQ(d.report().summary().frames, 3u);
+        EXPECT_EQ(d.screenshotWriter()("x.png"), "asked");
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str().starts_with("frames 3\nmedian_ms ")) << text.str();
+    EXPECT_TRUE(log.contains("frame report written to " + file.string()));
+    fs::remove(file);
+}
+
+TEST(FrameReportTest, UnwritablePathFailsAtStartNamingIt) {
+    Log log;
+    const fs::path file = scratchFile("no-such-folder") / "report.txt";
+    try {
+        ReportingFrameDriver d(std::make_unique<CountingDriver>(), file, log);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("--frame-report " + file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_NE(FrameReport().writeTo(file).find(file.string()), std::string::npos);
+}
+
+} // namespace
+} // namespace sc::test

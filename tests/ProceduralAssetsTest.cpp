@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ProceduralAssets.h"
+
+namespace sc::test {
+namespace {
+
+constexpr int kRate = 44100;
+
+float peak(const std::vector<float>& s) {
+    float p = 0;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+// Upward zero crossings of the signal smoothed over 2 ms, which keeps the hum's fundamental.
+int crossings(const std::vector<float>& s) {
+    const size_t w = kRate / 500;
+    std::vector<float> m(s.size(), 0.0f);
+    double acc = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        acc += s[i];
+        if (i >= w) acc -= s[i - w];
+        m[i] = float(acc);
+    }
+    int n = 0;
+    for (size_t i = 1; i < m.size(); ++i) n += m[i - 1] < 0 && m[i] >= 0;
+    return n;
+}
+
+TEST(ProceduralAssetsTest, EveryBuiltInClipLastsItsLengthAndIsHeard) {
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    for (const std::string& name : ProceduralAssets::builtinClips()) {
+        SCOPED_TRACE(name);
+        ClipRef clip = res.clip(name);
+        ASSERT_TRUE(clip);
+        std::string problem = "untouched";
+        const std::vector<float> s = ProceduralAssets::makeClip(*clip, kRate, &problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(double(clip->length) * kRate)));
+        EXPECT_GT(peak(s), 0.3f);
+        EXPECT_LE(peak(s), 1.0f);
+        EXPECT_EQ(s, ProceduralAssets::makeClip(*clip, kRate)) << "the same clip twice";
+    }
+}
+
+TEST(ProceduralAssetsTest, LoopingClipsJoinTheirEndToTheirStartWithoutAJump) {
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    for (const char* name : {"engine", "music"}) {
+        SCOPED_TRACE(name);
+        const std::vector<float> s = ProceduralAssets::makeClip(*res.clip(name), kRate);
+        float steepest = 0;
+        for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), steepest);
+    }
+}
+
+TEST(ProceduralAssetsTest, EnginePitchParameterRaisesTheHum) {
+    const SoundClip low{"hum", 1.0f, {{"kind", "engine"}, {"frequency", 40}}};
+    const SoundClip high{"hum", 1.0f, {{"kind", "engine"}, {"frequency", 40}, {"pitch", 2}}};
+    const int a = crossings(ProceduralAssets::makeClip(low, kRate));
+    const int b = crossings(ProceduralAssets::makeClip(high, kRate));
+    EXPECT_NEAR(double(b) / a, 2.0, 0.3) << a << " and " << b << " crossings";
+}
+
+TEST(ProceduralAssetsTest, BadSoundRecipesSayWhatIsWrongAndStillFillTheLength) {
+    struct Case {
+        nlohmann::json recipe;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {{{"kind", "whistle"}}, {"\"kind\"", "whistle", "engine"}},
+        {{{"kind", "tone"}, {"wave", "zigzag"}}, {"\"wave\"", "zigzag"}},
+        {{{"kind", "beep"}, {"frequency", "high"}}, {"\"frequency\"", "\"high\""}},
+        {{{"kind", "beep"}, {"volume", 3}}, {"\"volume\""}},
+        {{{"kind", 7}}, {"\"kind\"", "string"}},
+        {nlohmann::json::array({1, 2}), {"recipe object"}},
+        {nlohmann::json::object(), {"no \"kind\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe.dump());
+        std::string problem;
+        const auto s = ProceduralAssets::makeClip({"siren", 0.5f, c.recipe}, kRate, &problem);
+        EXPECT_TRUE(problem.starts_with("sound \"siren\": ")) << problem;
+        for (const std::string& m : c.mentions) EXPECT_NE(problem.find(m), std::string::npos) << problem;
+        EXPECT_EQ(s.size(), static_cast<size_t>(kRate / 2));
+        EXPECT_GT(peak(s), 0.05f);
+    }
+}
+
+TEST(ProceduralAssetsTest, ClipNamedAsAKindNeedsNoRecipe) {
+    std::string problem;
+    const auto s = ProceduralAssets::makeClip({"horn", 0.3f, {}}, kRate, &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_GT(peak(s), 0.3f);
+}
+
+TEST(ProceduralAssetsTest, BuiltInsDoNotReplaceTheGamesOwn) {
+    Resources res;
+    res.addClip({"click", 0.5f, {{"kind", "beep"}}});
+    res.addTexture({"button", 16, 8, {{"kind", "solid"}}});
+    ProceduralAssets::addBuiltins(res);
+    EXPECT_FLOAT_EQ(res.clip("click")->length, 0.5f);
+    EXPECT_EQ(res.texture("button")->width, 16);
+    EXPECT_TRUE(res.clip("explosion"));
+    for (const std::string& t : ProceduralAssets::builtinTextures()) EXPECT_TRUE(res.texture(t)) << t;
+}
+
+TEST(ProceduralAssetsTest, EveryBuiltInTextureHasItsSize) {
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    for (const std::string& name : ProceduralAssets::builtinTextures()) {
+        SCOPED_TRACE(name);
+        TextureRef t = res.texture(name);
+        std::string problem = "untouched";
+        const Image img = ProceduralAssets::makeTexture(*t, &problem);
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(img.width, t->width);
+        EXPECT_EQ(img.height, t->height);
+    }
+}
+
+TEST(ProceduralAssetsTest, ShapesCoverWhereTheyShould) {
+    struct Case {
+        const char* builtin;
+        std::vector<std::pair<Vec2, bool>> probes; // 0..1 across, y down: opaque?
+    };
+    const std::vector<Case> cases = {
+        {"circle", {{{0.5f, 0.5f}, true}, {{0.02f, 0.02f}, false}, {{0.9f, 0.1f}, false}, {{0.98f, 0.5f}, true}}},
+        {"ring", {{{0.5f, 0.5f}, false}, {{0.5f, 0.05f}, true}, {{0.02f, 0.02f}, false}}},
+        {"button", {{{0.5f, 0.5f}, true}, {{0.01f, 0.01f}, false}, {{0.5f, 0.02f}, true}}},
+        {"arrowRight", {{{0.8f, 0.5f}, true}, {{0.8f, 0.2f}, false}, {{0.25f, 0.5f}, true}, {{0.1f, 0.5f}, false}}},
+        {"arrowLeft", {{{0.2f, 0.5f}, true}, {{0.2f, 0.2f}, false}}},
+        {"arrowUp", {{{0.5f, 0.2f}, true}, {{0.2f, 0.2f}, false}}},
+        {"star", {{{0.5f, 0.55f}, true}, {{0.05f, 0.95f}, false}}},
+        {"white", {{{0.5f, 0.5f}, true}}},
+    };
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.builtin);
+        const Image img = ProceduralAssets::makeTexture(*res.texture(c.builtin));
+        for (auto [at, opaque] : c.probes) {
+            const Color p = img.pixel(int(at.x * float(img.width - 1)), int(at.y * float(img.height - 1)));
+            EXPECT_EQ(p.a > 0.5f, opaque) << "at " << at.x << ", " << at.y << ": alpha " << p.a;
+        }
+    }
+}
+
+TEST(ProceduralAssetsTest, BadTextureRecipesSayWhatIsWrongAndShowMagenta) {
+    struct Case {
+        Texture texture;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"sky", 8, 8, {{"kind", "clouds"}}}, {"\"kind\"", "clouds"}},
+        {{"sky", 8, 8, {{"kind", "solid"}, {"color", "blue"}}}, {"\"color\"", "\"blue\""}},
+        {{"sky", 8, 8, {{"kind", "arrow"}, {"direction", "north"}}}, {"\"direction\"", "north"}},
+        {{"sky", 8, 8, {{"kind", "checker"}, {"cells", 0}}}, {"\"cells\""}},
+        {{"sky", 0, 8, {{"kind", "solid"}}}, {"width and height", "0 × 8"}},
+        {{"sky", 8, 8, "solid"}, {"recipe object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texture.recipe.dump());
+        std::string problem;
+        const Image img = ProceduralAssets::makeTexture(c.texture, &problem);
+        EXPECT_TRUE(problem.starts_with("texture \"sky\": ")) << problem;
+        for (const std::string& m : c.mentions) EXPECT_NE(problem.find(m), std::string::npos) << problem;
+        ASSERT_FALSE(img.empty());
+        bool magenta = false;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Color p = img.pixel(x, y);
+                magenta = magenta || (p.r > 0.9f && p.b > 0.9f && p.g < 0.1f);
+            }
+        EXPECT_TRUE(magenta);
+    }
+}
+
+} // namespace
+} // namespace sc::test

@@ -1,0 +1,498 @@
+// Draws into a real window (Xvfb with Mesa's software renderer in CI, through
+// scripts/with-xvfb.sh) and checks the pixels. Without a display these tests skip, unless
+// STILTCAR_REQUIRE_DISPLAY is set, as the CI wrapper does, so that a broken display cannot
+// pass unseen.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "platform/Behaviour.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GuiSystem.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/ProceduralAssets.h"
+#include "platform/SceneLoader.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "platform/WindowFrameDriver.h"
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(STILTCAR_SOURCE_ASSETS) / "render-test";
+
+class Clicks : public Behaviour {
+public:
+    int clicks = 0;
+    void click() { ++clicks; }
+};
+
+bool displayRequired() {
+    const char* v = std::getenv("STILTCAR_REQUIRE_DISPLAY");
+    return v && *v && std::string(v) != "0";
+}
+
+// Channels 0..1, compared with a tolerance of about 8 levels in 255.
+::testing::AssertionResult near(Color got, Color want, float tolerance = 0.035f) {
+    if (std::fabs(got.r - want.r) <= tolerance && std::fabs(got.g - want.g) <= tolerance && std::fabs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "found (" << got.r << ", " << got.g << ", " << got.b << "), expected ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        scratch = fs::temp_directory_path() / ("stiltcar-render-" + std::to_string(rd()));
+        fs::create_directories(scratch);
+        WindowFrameDriver::Options o;
+        o.window.vsync = false;
+        o.window.msaa = 0; // plain pixels at edges
+        o.sound = false;
+        o.dataDir = scratch;
+        try {
+            driver = std::make_unique<WindowFrameDriver>(o);
+        } catch (const WindowError& e) {
+            if (displayRequired()) FAIL() << e.what();
+            GTEST_SKIP() << e.what();
+        }
+        log.setEcho(false);
+        engine = std::make_unique<Engine>(log);
+        engine->targetFrameRate = 0; // as fast as it goes
+        engine->types().type<Clicks>("Clicks").op("Click", &Clicks::click);
+    }
+
+    void TearDown() override {
+        engine.reset(); // before the window: the renderer needs its GL context
+        driver.reset();
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
+
+    void loadFixture() {
+        engine->setAssetRoot(kFixture);
+        engine->resources().load(kFixture);
+        ProceduralAssets::addBuiltins(engine->resources());
+        engine->setBuildList(loadBuildList(kFixture / "scenes" / "build-list.json", kFixture));
+        engine->loadSceneNow(0);
+    }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(driver->frame(*engine));
+    }
+
+    // The next frame, through the play script's screenshot path and back from the PNG.
+    Image shot() {
+        const fs::path file = scratch / "shot.png";
+        std::error_code ec;
+        fs::remove(file, ec);
+        EXPECT_EQ(driver->screenshotWriter()(file), "");
+        frames();
+        std::string why;
+        auto img = loadPicture(file, &why);
+        EXPECT_TRUE(img) << why;
+        return img ? *img : Image();
+    }
+
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y;
+            e.motion.windowID = SDL_GetWindowID(driver->window().sdl());
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x, e.button.y = y;
+            e.button.windowID = SDL_GetWindowID(driver->window().sdl());
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void keyEvent(SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.windowID = SDL_GetWindowID(driver->window().sdl());
+        SDL_PushEvent(&e);
+    }
+
+    fs::path scratch;
+    Log log;
+    std::unique_ptr<WindowFrameDriver> driver; // declared before the engine, so it goes after it
+    std::unique_ptr<Engine> engine;
+};
+
+// The fixture: the button's design rectangle is x 300..500, y 40..100; at 1280 × 720 the design
+// screen is scaled by 1.5 and centred, so the button covers pixels x 490..790, y 570..660.
+constexpr int kButtonX = 640, kButtonY = 615;
+
+TEST_F(RenderTest, RedBoxInTheMiddleOnABlueSky) {
+    loadFixture();
+    ASSERT_EQ(engine->screenWidth(), 1280);
+    const Image img = shot();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    const Color middle = img.pixel(640, 300);
+    EXPECT_GT(middle.r, 0.45f);
+    EXPECT_LT(middle.g, 0.2f);
+    EXPECT_LT(middle.b, 0.2f);
+    EXPECT_TRUE(near(img.pixel(4, 4), {0.2f, 0.4f, 0.9f}));
+    EXPECT_TRUE(near(img.pixel(1275, 4), {0.2f, 0.4f, 0.9f}));
+    EXPECT_EQ(driver->renderer().stats().meshes, 1);
+    EXPECT_EQ(driver->renderer().stats().cameras, 1);
+}
+
+TEST_F(RenderTest, FacesTurnedToTheSunAreBrighterAndTheBoxCastsItsShadow) {
+    loadFixture();
+    engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
+    GameObject* cam = engine->findAny("Main Camera");
+    cam->setPosition({0, 4, -6});
+    cam->setEulerAngles({30, 0, 0});
+    // The sun shines from the left, down at 45 degrees: the box's shadow falls on its right.
+    engine->findAny("Sun")->setEulerAngles({45, 90, 0});
+    const Image img = shot();
+    const Camera& c = *cam->get<Camera>();
+    auto at = [&](Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        return img.pixel(int(p.x), int(p.y));
+    };
+    auto sum = [](Color k) { return k.r + k.g + k.b; };
+    const Color top = at({0, 1.5f, 0}), front = at({0, 1, -0.5f});
+    EXPECT_GT(top.r, front.r + 0.1f) << "front " << front.r << ", top " << top.r;
+    EXPECT_LT(top.g, 0.3f); // still red
+    const Color shadowed = at({1.2f, 0, 0}), lit = at({-1.2f, 0, 0});
+    EXPECT_LT(sum(shadowed), 0.8f * sum(lit)) << "shadowed " << sum(shadowed) << ", lit " << sum(lit);
+
+    // Without shadows from the light, both sides of the floor look the same.
+    engine->findAny("Sun")->get<Light>()->shadows = false;
+    const Image flat = shot();
+    const Vec3 p1 = c.worldToScreenPoint(*engine, {1.2f, 0, 0}), p2 = c.worldToScreenPoint(*engine, {-1.2f, 0, 0});
+    EXPECT_TRUE(near(flat.pixel(int(p1.x), int(p1.y)), flat.pixel(int(p2.x), int(p2.y)), 0.02f));
+}
+
+TEST_F(RenderTest, MaterialsShowTheirColourTextureEmissionAndTransparency) {
+    struct Case {
+        const char* what;
+        Material material;
+        std::function<bool(Color)> looks;
+    };
+    auto m = [](Color c, std::string texture = "", bool glow = false, Color emission = {0, 0, 0, 1}) {
+        Material out;
+        out.name = "Look";
+        out.color = c;
+        out.mainTexture = std::move(texture);
+        if (glow) out.keywords.insert("_EMISSION");
+        out.emissionColor = emission;
+        return out;
+    };
+    const std::vector<Case> cases = {
+        // Lit by the sky's ambient light only: darker than its colour, still red.
+        {"plain", m({0.9f, 0.1f, 0.1f, 1}), [](Color c) { return c.r > 0.3f && c.r < 0.7f && c.g < 0.1f; }},
+        {"glowing", m({0.9f, 0.1f, 0.1f, 1}, "", true, {0, 0.8f, 0, 1}), [](Color c) { return c.g > 0.75f; }},
+        {"emission colour without the keyword", m({0.9f, 0.1f, 0.1f, 1}, "", false, {0, 0.8f, 0, 1}),
+         [](Color c) { return c.g < 0.1f; }},
+        {"textured", m({1, 1, 1, 1}, "Stripes"), [](Color c) { return c.g > c.r + 0.2f; }},
+        {"half transparent over the blue sky", m({0.9f, 0.1f, 0.1f, 0.5f}), [](Color c) { return c.r > 0.2f && c.b > 0.4f; }},
+    };
+    engine->resources().addTexture({"Stripes", 8, 8, {{"kind", "solid"}, {"color", {0.1, 0.9, 0.1}}}});
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    cam.setPosition({0, 0, -3});
+    MeshRenderer& box = engine->createObject("Box").add<MeshRenderer>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.materials = {std::make_shared<Material>(c.material)};
+        const Color middle = shot().pixel(640, 360);
+        EXPECT_TRUE(c.looks(middle)) << middle.r << ", " << middle.g << ", " << middle.b;
+    }
+}
+
+TEST_F(RenderTest, UnknownMeshIsDrawnAsABoxAndNamedOnce) {
+    engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
+    engine->findAny("Camera")->setPosition({0, 0, -3});
+    engine->createObject("Kettle").add<MeshRenderer>().mesh = "teapot";
+    frames(3);
+    const Color middle = shot().pixel(640, 360);
+    EXPECT_GT(middle.r, 0.2f) << "a white box in the ambient light";
+    int told = 0;
+    for (const std::string& line : log.lines()) told += line.find("Kettle: MeshRenderer: no mesh named \"teapot\"") != std::string::npos;
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(RenderTest, ButtonShowsItsNormalPressedAndDisabledLooks) {
+    loadFixture();
+    UiButton* button = engine->findAny("Play Button")->get<UiButton>();
+    ASSERT_NE(button, nullptr);
+    const int x = 520, y = kButtonY; // inside the button, off its label
+    const Color normal = shot().pixel(x, y);
+    EXPECT_GT(normal.g, normal.r + 0.2f);
+    EXPECT_GT(normal.g, normal.b + 0.2f);
+
+    mouse(SDL_MOUSEBUTTONDOWN, kButtonX, kButtonY);
+    const Color pressed = shot().pixel(x, y);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_LT(pressed.g, normal.g - 0.05f);
+    mouse(SDL_MOUSEBUTTONUP, kButtonX, kButtonY);
+    frames();
+
+    button->interactable = false;
+    const Color disabled = shot().pixel(x, y);
+    // Half transparent over the blue sky.
+    EXPECT_GT(disabled.b, normal.b + 0.1f);
+}
+
+TEST_F(RenderTest, PointerClickHitsOnlyAShownInteractableButtonUnderIt) {
+    struct Case {
+        const char* what;
+        int x, y;
+        std::function<void(UiButton&)> setup;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"inside", kButtonX, kButtonY, [](UiButton&) {}, 1},
+        {"inside, near its corner", 495, 575, [](UiButton&) {}, 1},
+        {"outside, above it", kButtonX, 560, [](UiButton&) {}, 0},
+        {"outside, beside it", 800, kButtonY, [](UiButton&) {}, 0},
+        {"hidden", kButtonX, kButtonY, [](UiButton& b) { b.object().setActive(false); }, 0},
+        {"not interactable", kButtonX, kButtonY, [](UiButton& b) { b.interactable = false; }, 0},
+        {"disabled", kButtonX, kButtonY, [](UiButton& b) { b.setEnabled(false); }, 0},
+    };
+    loadFixture();
+    Clicks& handler = engine->createObject("Handler").add<Clicks>();
+    UiButton* button = engine->findAny("Play Button")->get<UiButton>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.push_back({&handler.object(), "Clicks", "Click", {}});
+    frames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler.clicks = 0;
+        button->object().setActive(true);
+        button->setEnabled(true);
+        button->interactable = true;
+        c.setup(*button);
+        mouse(SDL_MOUSEMOTION, c.x, c.y);
+        mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        frames();
+        mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        frames();
+        EXPECT_EQ(handler.clicks, c.clicks);
+    }
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirPart) {
+    struct Case {
+        const char* what;
+        UiImage::FillMethod method;
+        float amount;
+        std::vector<std::pair<Vec2, bool>> probes; // 0..1 across the image (y down): coloured?
+    };
+    const std::vector<Case> cases = {
+        {"horizontal half", UiImage::FillMethod::Horizontal, 0.5f, {{{0.25f, 0.5f}, true}, {{0.75f, 0.5f}, false}}},
+        {"vertical half", UiImage::FillMethod::Vertical, 0.5f, {{{0.5f, 0.75f}, true}, {{0.5f, 0.25f}, false}}},
+        {"radial quarter", UiImage::FillMethod::Radial360, 0.25f,
+         {{{0.75f, 0.25f}, true}, {{0.75f, 0.75f}, false}, {{0.25f, 0.75f}, false}, {{0.25f, 0.25f}, false}}},
+        {"radial three quarters", UiImage::FillMethod::Radial360, 0.75f,
+         {{{0.75f, 0.25f}, true}, {{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, true}, {{0.25f, 0.25f}, false}}},
+        {"not filled", UiImage::FillMethod::None, 0.1f, {{{0.9f, 0.1f}, true}, {{0.1f, 0.9f}, true}}},
+    };
+    GameObject& camera = engine->createObject("Camera");
+    camera.add<Camera>().backgroundColor = {0, 0, 0, 1};
+    UiImage& img = engine->createObject("Gauge").add<UiImage>();
+    img.setSize({200, 200});
+    img.color = {1, 1, 0, 1};
+    img.imageType = UiImage::Type::Filled;
+    const Rect r = img.screenRect(*engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        img.fillMethod = c.method;
+        img.setFillAmount(c.amount);
+        const Image pic = shot();
+        for (auto [at, coloured] : c.probes) {
+            const Color p = pic.pixel(int(r.x + at.x * r.width), int(r.y + at.y * r.height));
+            EXPECT_EQ(p.r > 0.5f && p.g > 0.5f, coloured) << "at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+TEST_F(RenderTest, GuiPassDrawsTexturesTurnedAboutTheirPivot) {
+    // A tall thin bar, turned a quarter clockwise about its centre, lies across.
+    class Drawer : public Behaviour {
+    public:
+        float turn = 0;
+        void onGui() override {
+            drawTexture(engine(), {620, 200, 40, 320}, engine().resources().texture("white"), {1, 0, 1, 1}, turn, {640, 360});
+        }
+    };
+    engine->types().type<Drawer>("Drawer");
+    ProceduralAssets::addBuiltins(engine->resources());
+    engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
+    Drawer& d = engine->createObject("GUI").add<Drawer>();
+    auto magenta = [](Color c) { return c.r > 0.8f && c.b > 0.8f && c.g < 0.2f; };
+
+    Image pic = shot();
+    EXPECT_TRUE(magenta(pic.pixel(640, 250)));
+    EXPECT_FALSE(magenta(pic.pixel(750, 360)));
+    EXPECT_EQ(driver->renderer().stats().guiQuads, 1);
+
+    d.turn = 90;
+    pic = shot();
+    EXPECT_FALSE(magenta(pic.pixel(640, 250)));
+    EXPECT_TRUE(magenta(pic.pixel(750, 360)));
+}
+
+TEST_F(RenderTest, TextLabelsAreDrawnInTheirColour) {
+    engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
+    UiText& t = engine->createObject("Label").add<UiText>();
+    t.setSize({400, 100});
+    t.text = "WWWWWW";
+    t.fontSize = 60;
+    t.color = {0, 1, 0, 1};
+    t.alignment = UiText::Alignment::MiddleCenter;
+    const Rect r = t.screenRect(*engine);
+    const Image pic = shot();
+    int green = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+        for (int x = int(r.x); x < int(r.xMax()); ++x)
+            green += pic.pixel(x, y).g > 0.9f;
+    EXPECT_GT(green, 2000);
+    EXPECT_EQ(driver->renderer().stats().texts, 1);
+    t.text.clear();
+    frames();
+    EXPECT_EQ(driver->renderer().stats().texts, 0);
+}
+
+TEST_F(RenderTest, ParticlesAreDrawnWhilePlaying) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0, 0, 0, 1};
+    cam.setPosition({0, 1, -4});
+    GameObject& fire = engine->createObject("Fire");
+    fire.setActive(false);
+    ParticleEmitter& e = fire.add<ParticleEmitter>();
+    e.rate = 60;
+    e.color = {1, 0.5f, 0, 1};
+    fire.setActive(true);
+    engine->targetFrameRate = 60; // 30 frames then take at least half a second: 30 particles
+    frames(30);
+    EXPECT_GE(driver->renderer().stats().particles, 25);
+    const Image pic = shot();
+    float bright = 0;
+    // The fire sits a metre below the camera's eye, so it shows below the middle.
+    for (int y = 360; y < 700; ++y) bright = std::max(bright, pic.pixel(640, y).r);
+    EXPECT_GT(bright, 0.3f);
+}
+
+TEST_F(RenderTest, KeysReachInputByNameAndF1TogglesTheHelp) {
+    keyEvent(SDL_SCANCODE_A, true);
+    keyEvent(SDL_SCANCODE_ESCAPE, true);
+    frames();
+    EXPECT_TRUE(engine->input().keyDown("A"));
+    EXPECT_TRUE(engine->input().keyDown("Escape"));
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), -1);
+    keyEvent(SDL_SCANCODE_A, false);
+    keyEvent(SDL_SCANCODE_F1, true);
+    frames();
+    EXPECT_TRUE(engine->input().keyUp("A"));
+    EXPECT_TRUE(driver->helpShown());
+    EXPECT_TRUE(driver->renderer().hasOverlay());
+    keyEvent(SDL_SCANCODE_F1, false);
+    keyEvent(SDL_SCANCODE_F1, true);
+    frames();
+    EXPECT_FALSE(driver->helpShown());
+}
+
+TEST_F(RenderTest, ArrowKeysTiltTheEmulatedAccelerometerAndLetItSettle) {
+    // Capped at 60 frames a second, 40 frames take at least 2/3 s: time enough to tilt fully.
+    engine->targetFrameRate = 60;
+    EXPECT_FLOAT_EQ(engine->input().acceleration().y, -1);
+    keyEvent(SDL_SCANCODE_RIGHT, true);
+    frames(40);
+    const Vec3 tilted = engine->input().acceleration();
+    EXPECT_GT(tilted.x, 0.3f);
+    EXPECT_NEAR(glm::length(tilted), 1.0f, 1e-3f);
+    keyEvent(SDL_SCANCODE_RIGHT, false);
+    for (int i = 0; i < 400 && engine->input().acceleration().x > 0; ++i) frames();
+    EXPECT_FLOAT_EQ(engine->input().acceleration().x, 0);
+}
+
+TEST_F(RenderTest, GamePadSticksAndTriggersDriveTheAxesAndItsButtonsPressKeys) {
+    frames(); // the driver listens for pads from its first frame
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    // A virtual pad's trigger spans the whole axis: -32768 is let go.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    frames();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    frames(2);
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), 1);
+    EXPECT_TRUE(engine->input().key("Space"));
+    EXPECT_TRUE(engine->input().key("Escape"));
+    // A stick resting near the middle reads as centred.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    frames(2);
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), -1); // the brake
+    EXPECT_FALSE(engine->input().key("Space"));
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    frames();
+    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), 0) << "a pad that goes away lets go";
+    EXPECT_FALSE(engine->input().key("Escape")) << "of its buttons too";
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST_F(RenderTest, F12WritesAScreenshotAndSaysWhere) {
+    ::setenv("XDG_PICTURES_DIR", scratch.c_str(), 1);
+    keyEvent(SDL_SCANCODE_F12, true);
+    frames(2); // seen in the first, drawn in the second
+    ::unsetenv("XDG_PICTURES_DIR");
+    std::vector<fs::path> pngs;
+    for (auto& f : fs::directory_iterator(scratch))
+        if (f.path().extension() == ".png") pngs.push_back(f.path());
+    ASSERT_EQ(pngs.size(), 1u);
+    EXPECT_TRUE(log.contains("screenshot saved to " + pngs[0].string()));
+    EXPECT_TRUE(loadPicture(pngs[0]));
+}
+
+TEST_F(RenderTest, ScreenshotIntoAMissingFolderIsRefusedWithItsName) {
+    const fs::path file = scratch / "no-such-folder" / "shot.png";
+    const std::string why = driver->screenshotWriter()(file);
+    EXPECT_NE(why.find((scratch / "no-such-folder").string()), std::string::npos) << why;
+}
+
+TEST_F(RenderTest, ShadersAlsoBuildAsGlslEs300) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "this GL cannot compile GLSL ES 3.00";
+    EXPECT_EQ(GlRenderer::checkShaders(GlRenderer::Dialect::GlslEs300), "");
+    EXPECT_EQ(GlRenderer::checkShaders(GlRenderer::Dialect::Glsl330), "");
+}
+
+} // namespace
+} // namespace sc::test

@@ -1,0 +1,69 @@
+// The speakers' device on SDL's silent "dummy" audio driver, which every machine has.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/ProceduralAssets.h"
+#include "platform/SdlSoundDevice.h"
+#include "platform/SoundSource.h"
+#include "platform/SoundSystem.h"
+
+namespace sc::test {
+namespace {
+
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        if (const char* v = std::getenv("SDL_AUDIODRIVER")) old_ = v, had_ = true;
+        ::setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (had_) ::setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        else ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(SdlSoundDeviceTest, PlaysTheSoundSystemsVoicesFromGeneratedClips) {
+    AudioDriver dummy("dummy");
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    ProceduralAssets::addBuiltins(engine.resources());
+    engine.resources().addClip({"broken", 0.2f, {{"kind", "kazoo"}}});
+    std::string why;
+    auto device = SdlSoundDevice::open(log, &why);
+    ASSERT_TRUE(device) << why;
+    device->prepare(engine.resources());
+    EXPECT_TRUE(log.contains("error: sound \"broken\": \"kind\"")) << "a bad recipe is named once, when made";
+    engine.system<SoundSystem>()->setDevice(std::move(device));
+
+    GameObject& o = engine.createObject("Engine");
+    o.setActive(false);
+    SoundSource& s = o.add<SoundSource>();
+    s.clip = engine.resources().clip("engine");
+    s.loop = true;
+    o.setActive(true);
+    s.playOneShot(engine.resources().clip("horn"));
+    s.pitch = 1.8f;
+    for (int i = 0; i < 5; ++i) engine.frame();
+    EXPECT_TRUE(s.isPlaying());
+    s.stop();
+    engine.frame();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(SdlSoundDeviceTest, NoAudioDeviceSaysWhy) {
+    AudioDriver none("no-such-driver");
+    Log log;
+    std::string why;
+    EXPECT_FALSE(SdlSoundDevice::open(log, &why));
+    EXPECT_TRUE(why.starts_with("no audio")) << why;
+}
+
+} // namespace
+} // namespace sc::test

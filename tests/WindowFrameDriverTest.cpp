@@ -1,0 +1,150 @@
+// What the window driver decides without opening a window: settings, key names, folders.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/Input.h"
+#include "platform/WindowFrameDriver.h"
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+BuildSettings settingsWith(nlohmann::json raw) {
+    BuildSettings s;
+    s.applicationId = "com.example.game";
+    s.displayName = "Example";
+    s.file = "/games/example/build-settings.json";
+    s.raw = std::move(raw);
+    return s;
+}
+
+TEST(WindowFrameDriverTest, OptionsComeFromTheBuildSettings) {
+    auto o = WindowFrameDriver::optionsFor(settingsWith(nlohmann::json::object()), "/data");
+    EXPECT_EQ(o.window.title, "Example");
+    EXPECT_EQ(o.window.width, 1280);
+    EXPECT_EQ(o.window.height, 720);
+    EXPECT_TRUE(o.window.vsync);
+    EXPECT_TRUE(o.sound);
+    EXPECT_EQ(o.dataDir, "/data");
+
+    o = WindowFrameDriver::optionsFor(settingsWith({{"window", {{"width", 800}, {"height", 600}, {"fullscreen", true}, {"vsync", false}}},
+                                                    {"rendering", {{"fog", false}, {"ambientSky", "#336699"}, {"shadowMapSize", 1024}}},
+                                                    {"audio", {{"enabled", false}}}}));
+    EXPECT_EQ(o.window.width, 800);
+    EXPECT_TRUE(o.window.fullscreen);
+    EXPECT_FALSE(o.window.vsync);
+    EXPECT_FALSE(o.rendering.fog);
+    EXPECT_NEAR(o.rendering.ambientSky.g, 0.4f, 1e-3f);
+    EXPECT_EQ(o.rendering.shadowMapSize, 1024);
+    EXPECT_FALSE(o.sound);
+    EXPECT_FALSE(o.dataDir.empty()) << "the game's own data folder";
+}
+
+TEST(WindowFrameDriverTest, BadSettingsNameTheFileAndKey) {
+    struct Case {
+        nlohmann::json raw;
+        std::string key, found;
+    };
+    const std::vector<Case> cases = {
+        {{{"window", {{"width", "wide"}}}}, "\"window.width\"", "\"wide\""},
+        {{{"window", {{"height", 50}}}}, "\"window.height\"", "50"},
+        {{{"window", {{"vsync", 1}}}}, "\"window.vsync\"", "1"},
+        {{{"window", 3}}, "\"window\"", "3"},
+        {{{"rendering", {{"ambientGround", "dark"}}}}, "\"rendering.ambientGround\"", "\"dark\""},
+        {{{"rendering", {{"fogEnd", -1}}}}, "\"rendering.fogEnd\"", "-1"},
+        {{{"audio", {{"enabled", "yes"}}}}, "\"audio.enabled\"", "\"yes\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.dump());
+        try {
+            WindowFrameDriver::optionsFor(settingsWith(c.raw));
+            ADD_FAILURE() << "no error";
+        } catch (const BuildSettingsError& e) {
+            const std::string m = e.what();
+            EXPECT_TRUE(m.starts_with("/games/example/build-settings.json: ")) << m;
+            EXPECT_NE(m.find(c.key), std::string::npos) << m;
+            EXPECT_NE(m.find("found " + c.found), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(WindowFrameDriverTest, KeysHaveTheirInputNames) {
+    const std::vector<std::pair<SDL_Scancode, std::string>> cases = {
+        {SDL_SCANCODE_A, "A"},           {SDL_SCANCODE_Z, "Z"},         {SDL_SCANCODE_0, "0"},
+        {SDL_SCANCODE_1, "1"},           {SDL_SCANCODE_9, "9"},         {SDL_SCANCODE_F1, "F1"},
+        {SDL_SCANCODE_F12, "F12"},       {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_AC_BACK, "Escape"},
+        {SDL_SCANCODE_RETURN, "Return"}, {SDL_SCANCODE_KP_ENTER, "Return"}, {SDL_SCANCODE_SPACE, "Space"},
+        {SDL_SCANCODE_LSHIFT, "LeftShift"}, {SDL_SCANCODE_RCTRL, "RightControl"}, {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+        {SDL_SCANCODE_UP, "Up"},         {SDL_SCANCODE_CAPSLOCK, ""},   {SDL_SCANCODE_KP_5, ""},
+    };
+    for (auto [sc, name] : cases) EXPECT_EQ(WindowFrameDriver::keyName(sc), name) << SDL_GetScancodeName(sc);
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+        if (std::string n = WindowFrameDriver::keyName(sc); !n.empty()) {
+            EXPECT_TRUE(Input::isKnownKey(n)) << n;
+        }
+}
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v, had_ = true;
+    }
+    ~EnvGuard() {
+        if (had_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(WindowFrameDriverTest, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
+    EnvGuard home("HOME"), pictures("XDG_PICTURES_DIR"), config("XDG_CONFIG_HOME");
+    std::random_device rd;
+    const fs::path root = fs::temp_directory_path() / ("stiltcar-pictures-" + std::to_string(rd()));
+    fs::create_directories(root / "home" / ".config");
+    ::unsetenv("XDG_PICTURES_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", (root / "home").c_str(), 1);
+
+    EXPECT_EQ(WindowFrameDriver::screenshotFolder(root / "data"), root / "data" / "screenshots");
+    fs::create_directories(root / "home" / "Pictures");
+    EXPECT_EQ(WindowFrameDriver::screenshotFolder(root / "data"), root / "home" / "Pictures");
+    fs::create_directories(root / "home" / "Bilder");
+    std::ofstream(root / "home" / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                  << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(WindowFrameDriver::screenshotFolder(root / "data"), root / "home" / "Bilder");
+    ::setenv("XDG_PICTURES_DIR", root.c_str(), 1);
+    EXPECT_EQ(WindowFrameDriver::screenshotFolder(root / "data"), root);
+    fs::remove_all(root);
+}
+
+TEST(WindowFrameDriverTest, WithoutADisplayTheErrorSaysRunHeadless) {
+    EnvGuard display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    WindowFrameDriver::Options o;
+    o.sound = false;
+    try {
+        WindowFrameDriver d(o);
+        GTEST_SKIP() << "a window opened without DISPLAY (another kind of display is here)";
+    } catch (const WindowError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.find('\n'), std::string::npos) << "one line";
+        EXPECT_NE(m.find("--headless"), std::string::npos) << m;
+        EXPECT_NE(m.find("DISPLAY"), std::string::npos) << m;
+    }
+}
+
+} // namespace
+} // namespace sc::test
