@@ -1,0 +1,9 @@
+#include "vehicle/RotateCam.h"
+
+#include "platform/GameObject.h"
+
+namespace sc {
+
+void RotateCam::onUpdate() { object().rotate({0, 50 * deltaTime(), 0}); }
+
+} // namespace sc
