@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -12,27 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("stiltcar-build-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-                 std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using sc::test::TempDir;
 
 fs::path writeFile(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());

@@ -1,6 +1,8 @@
 // Runs the built game executable the way a player, a developer and CI do.
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -39,26 +41,7 @@ void writeFile(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-// A scratch folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "stiltcar-cli-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using sc::test::TempDir;
 
 struct Result {
     int status = -1;

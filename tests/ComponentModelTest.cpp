@@ -35,7 +35,7 @@ protected:
         log.setEcho(false);
         engine.types().type<Counter>("Counter").op("Hit", &Counter::hit).op("Add", &Counter::add);
         engine.types().type<Overlay>("Overlay");
-        engine.setAssetRoot(dir.path);
+        engine.setAssetRoot(dir.path());
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame();
@@ -199,7 +199,7 @@ TEST_F(ComponentModelTest, SceneFileSetsPlatformComponentsAndButtonBindings) {
                  "onClick": [{"target": "Main Camera", "behaviour": "Counter", "op": "Hit"},
                              {"target": "Main Camera", "behaviour": "Counter", "op": "Add", "arg": 10}]}]},
             {"name": "Title", "components": [{"type": "UiText", "text": "Level 1", "alignment": "middleCenter"}]}]}]})");
-    loadSceneFile(engine, dir.path / "scenes/ui.json");
+    loadSceneFile(engine, dir.path() / "scenes/ui.json");
 
     Camera* cam = mainCamera(engine);
     ASSERT_NE(cam, nullptr);

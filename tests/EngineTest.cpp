@@ -42,7 +42,7 @@ TEST_F(EngineTest, SceneLoadCreatesEveryObjectBeforeAnyStarts) {
         {"name": "A", "components": [{"type": "Probe", "label": "a"}],
          "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]},
         {"name": "C", "components": [{"type": "Probe", "label": "c", "enabled": false}]}]})");
-    engine.setAssetRoot(dir.path);
+    engine.setAssetRoot(dir.path());
     engine.setBuildList({{"One", "scenes/one.json"}});
     engine.loadSceneNow(0);
     frames(1);
@@ -219,7 +219,7 @@ TEST_F(EngineTest, InstantiatedCopiesPointInsideThemselves) {
 TEST_F(EngineTest, SharedFieldsSurviveASceneLoadWhileObjectsDoNot) {
     dir.write("scenes/a.json", R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]}]})");
     dir.write("scenes/b.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}]})");
-    engine.setAssetRoot(dir.path);
+    engine.setAssetRoot(dir.path());
     engine.setBuildList({{"A", "scenes/a.json"}, {"B", "scenes/b.json"}});
     engine.loadSceneNow(0);
     EXPECT_EQ(engine.sceneCount(), 2);

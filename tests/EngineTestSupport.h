@@ -8,6 +8,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
+#include "TempDir.h"
 
 namespace sc::test {
 
@@ -78,24 +79,6 @@ inline void registerProbe(TypeRegistry& types) {
         .shared("sharedCount", &Probe::sharedCount);
 }
 
-// A fresh folder under the system's temp dir, removed afterwards.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("stiltcar-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path write(const std::string& rel, const std::string& text) const {
-        auto p = path / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-        return p;
-    }
-};
+using ScratchDir = TempDir;
 
 } // namespace sc::test

@@ -452,7 +452,7 @@ class PhysicsScene : public PhysicsWorld {
 protected:
     void load(const std::string& text) {
         dir.write("scenes/test.json", text);
-        engine.setAssetRoot(dir.path);
+        engine.setAssetRoot(dir.path());
         engine.setBuildList({{"Test", "scenes/test.json"}});
         engine.loadSceneNow(0);
     }

@@ -43,7 +43,7 @@ protected:
             .field("points", &Settable::points)
             .field("weights", &Settable::weights)
             .field("spawn", &Settable::spawn);
-        engine.setAssetRoot(dir.path);
+        engine.setAssetRoot(dir.path());
     }
 
     void load(const std::string& text) { loadSceneFile(engine, dir.write("scenes/test.json", text)); }

@@ -3,6 +3,8 @@
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 #include <sqlite3.h>
 
 #include <grp.h>
@@ -25,32 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        std::random_device rd;
-        path_ = fs::temp_directory_path() /
-                ("stiltcar-settings-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-                 std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using sc::test::TempDir;
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
