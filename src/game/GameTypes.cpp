@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/TypeRegistry.h"
 #include "shell/ShellTypes.h"
+#include "vehicle/ElevatorTypes.h"
 #include "vehicle/VehicleTypes.h"
 
 namespace sc {
@@ -10,8 +12,10 @@ namespace sc {
 void registerGameTypes(TypeRegistry& types) {
     // The kit's parts first: the vehicle behaviours and the scenes build on them.
     registerVehicleTypes(types);
+    registerElevatorTypes(types);
     registerShellTypes(types);
     registerLevelTypes(types);
+    registerGoalTypes(types);
 }
 
 } // namespace sc
