@@ -14,7 +14,11 @@ void KeyboardVehicleInput::onFixedUpdate() {
     VehicleController* v = controller();
     if (!v) return;
     const Input& in = engine().input();
-    v->applyDriverInput(in.axisRaw("Vertical"), in.axis("Horizontal"), in.key(handbrakeKey) ? 1.0f : 0.0f);
+    const float pedals = in.axisRaw("Vertical"), steer = in.axis("Horizontal");
+    const bool handbrake = in.key(handbrakeKey);
+    const bool active = pedals != 0 || steer != 0 || handbrake;
+    if (active || wasActive_) v->applyDriverInput(pedals, steer, handbrake ? 1.0f : 0.0f);
+    wasActive_ = active;
 }
 
 } // namespace sc

@@ -12,7 +12,8 @@ class VehicleController;
 // pedals (back brakes, then reverses), the smoothed "Horizontal" axis steers and `handbrakeKey`
 // pulls the hand brake. It drives `target`, or the controller on its own object (or above)
 // when `target` is empty; a shared one on a vehicle manager is pointed at the car in use.
-// Disabled, it writes nothing.
+// Disabled, it writes nothing. It shares the car with the on-screen pedals: it writes while a key
+// or stick is in use and once more when let go, so an idle keyboard never undoes a held pedal.
 class KeyboardVehicleInput : public Component {
 public:
     Ref<VehicleController> target;
@@ -22,7 +23,11 @@ public:
     VehicleController* controller() const;
 
     void onFixedUpdate() override;
+    void onDisable() override { wasActive_ = false; }
     unsigned needs() const override { return NeedsFixedUpdate; }
+
+private:
+    bool wasActive_ = false;
 };
 
 } // namespace sc

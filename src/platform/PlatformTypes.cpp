@@ -126,6 +126,7 @@ void registerUi(TypeRegistry& types) {
     types.type<UiButton>("UiButton")
         .inherits<UiElement>()
         .field("interactable", &UiButton::interactable)
+        .field("key", &UiButton::key)
         .field("onPress", &UiButton::onPress)
         .field("onRelease", &UiButton::onRelease)
         .field("onClick", &UiButton::onClick)

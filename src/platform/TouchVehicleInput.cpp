@@ -24,6 +24,10 @@ void TouchVehicleInput::onFixedUpdate() {
     steer_ = want > steer_ ? std::min(want, steer_ + stepSize) : std::max(want, steer_ - stepSize);
     VehicleController* v = controller();
     if (!v) return;
+    // The pedals share the car with the keyboard: they write while in use and once when let go.
+    const bool active = throttlePressed || brakePressed || handbrakePressed || steer_ != 0;
+    if (!active && !wasActive_) return;
+    wasActive_ = active;
     // Both pedals at once: the brake wins and never turns into reversing.
     if (throttlePressed && brakePressed) {
         v->applyDriverInput(0, steer_, handbrakePressed ? 1.0f : 0.0f);

@@ -37,12 +37,16 @@ public:
     float steering() const { return steer_; }
     VehicleController* controller() const;
 
-    void onDisable() override { releaseAll(); }
+    void onDisable() override {
+        releaseAll();
+        wasActive_ = false;
+    }
     void onFixedUpdate() override;
     unsigned needs() const override { return NeedsFixedUpdate; }
 
 private:
     float steer_ = 0;
+    bool wasActive_ = false; // see onFixedUpdate: idle pedals leave the keyboard alone
 };
 
 } // namespace sc

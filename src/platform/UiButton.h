@@ -13,6 +13,8 @@ class UiButton : public UiElement {
 public:
     bool interactable = true;
     std::vector<OpBinding> onPress, onRelease, onClick;
+    // A keyboard key (or the game-pad button mapped to it) that works the button too; "" for none.
+    std::string key;
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -35,6 +35,25 @@ void UiSystem::beginFrame(Engine& engine) {
             b->release(over);
         }
     }
+
+    // Keys let go of what they hold, then press the shown, interactable buttons bound to them.
+    std::erase_if(keyPressed_, [&](Ref<UiButton>& ref) {
+        UiButton* b = ref.get();
+        if (!b || !b->pressed()) return true;
+        if (!in.keyUp(b->key)) return false;
+        b->release(b->clickable());
+        return true;
+    });
+    if (in.anyKeyDown())
+        engine.forEachObject(
+            [&](GameObject& o) {
+                for (UiButton* b : o.getAll<UiButton>())
+                    if (!b->key.empty() && in.keyDown(b->key) && b->clickable() && !b->pressed()) {
+                        b->press();
+                        keyPressed_.emplace_back(b);
+                    }
+            },
+            false);
 }
 
 } // namespace sc

@@ -20,6 +20,7 @@ public:
 
 private:
     Ref<UiButton> pressed_;
+    std::vector<Ref<UiButton>> keyPressed_; // held down by their key
 };
 
 } // namespace sc

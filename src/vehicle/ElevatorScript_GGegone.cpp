@@ -116,6 +116,8 @@ void ElevatorScript_GGegone::onStart() { setUp(); }
 // ---- raise ------------------------------------------------------------------------------------
 
 void ElevatorScript_GGegone::bodyUp() {
+    // The shared HUD buttons reach every player car; only the one in play moves.
+    if (!object().activeInHierarchy()) return;
     setUp();
     if (motion_ != Motion::Lowered) return;
     motion_ = Motion::Rising;
@@ -149,6 +151,8 @@ Routine ElevatorScript_GGegone::showeSitDownButton() {
 // ---- lower ------------------------------------------------------------------------------------
 
 void ElevatorScript_GGegone::sitDown() {
+    // The shared HUD buttons reach every player car; only the one in play moves.
+    if (!object().activeInHierarchy()) return;
     setUp();
     if (motion_ != Motion::Raised) return;
     motion_ = Motion::Lowering;
