@@ -134,29 +134,29 @@ std::optional<Member> parseMember(std::string_view s, bool allowIndex) {
     return m;
 }
 
-struct ObjectSpec {
+struct ObjectWords {
     std::string base;
     bool byTag = false;
     std::vector<Member> links;
 };
 
-std::optional<ObjectSpec> parseObjectSpec(std::string_view s) {
-    ObjectSpec spec;
+std::optional<ObjectWords> parseObjectWords(std::string_view s) {
+    ObjectWords words;
     size_t arrow = s.find("=>");
-    spec.base = std::string(s.substr(0, arrow));
-    if (spec.base.starts_with("tag:")) {
-        spec.byTag = true;
-        spec.base.erase(0, 4);
+    words.base = std::string(s.substr(0, arrow));
+    if (words.base.starts_with("tag:")) {
+        words.byTag = true;
+        words.base.erase(0, 4);
     }
-    if (spec.base.empty()) return std::nullopt;
+    if (words.base.empty()) return std::nullopt;
     while (arrow != std::string_view::npos) {
         const size_t from = arrow + 2;
         arrow = s.find("=>", from);
         auto m = parseMember(s.substr(from, arrow == std::string_view::npos ? std::string_view::npos : arrow - from), true);
         if (!m) return std::nullopt;
-        spec.links.push_back(std::move(*m));
+        words.links.push_back(std::move(*m));
     }
-    return spec;
+    return words;
 }
 
 // What a lookup found: the object, or why not. `wrong` marks a mistake in the script (a type or
@@ -183,19 +183,19 @@ FoundComponent componentOn(Engine& engine, GameObject& o, const std::string& typ
 }
 
 Found resolve(Engine& engine, const std::string& written) {
-    auto spec = parseObjectSpec(written);
-    if (!spec) return wrongScript("not an object: " + quote(written));
+    auto words = parseObjectWords(written);
+    if (!words) return wrongScript("not an object: " + quote(written));
     GameObject* o = nullptr;
-    if (spec->byTag) {
+    if (words->byTag) {
         engine.forEachObject([&](GameObject& g) {
-            if (!o && g.tag == spec->base) o = &g;
+            if (!o && g.tag == words->base) o = &g;
         });
-        if (!o) return {nullptr, "no object tagged " + quote(spec->base), false};
+        if (!o) return {nullptr, "no object tagged " + quote(words->base), false};
     } else {
-        o = engine.findAny(spec->base);
-        if (!o) return {nullptr, "no object " + quote(spec->base), false};
+        o = engine.findAny(words->base);
+        if (!o) return {nullptr, "no object " + quote(words->base), false};
     }
-    for (const Member& link : spec->links) {
+    for (const Member& link : words->links) {
         FoundComponent fc = componentOn(engine, *o, link.type);
         if (!fc.component) return {nullptr, fc.why, fc.wrong};
         const FieldInfo* f = fc.component->type().field(link.field);
@@ -285,7 +285,7 @@ struct LineParser {
         return *o;
     }
     const std::string& object(size_t i) const {
-        if (!parseObjectSpec(word(i)))
+        if (!parseObjectWords(word(i)))
             throw std::invalid_argument("expected OBJECT (a name, a path A/B or tag:TAG, then any =>BEHAVIOUR.FIELD "
                                         "or =>BEHAVIOUR.FIELD[INDEX]), found " +
                                         quote(word(i)));

@@ -167,12 +167,12 @@ private:
         if (j.contains("override")) {
             const json& ov = j["override"];
             if (!ov.is_object()) fail(path, "field 'override': expected {\"Child/Path\": {...}}, found " + describeJson(ov));
-            for (auto& [childPath, spec] : ov.items()) {
+            for (auto& [childPath, changes] : ov.items()) {
                 GameObject* target = o->findChild(childPath);
                 if (!target) fail(path, "field 'override': no child '" + childPath + "'");
-                if (!spec.is_object()) fail(path + "/" + childPath, "expected an object, found " + describeJson(spec));
-                if (spec.contains("name")) target->name = value<std::string>(spec["name"], "name", path + "/" + childPath);
-                applyObjectKeys(*target, spec, path + "/" + childPath, false);
+                if (!changes.is_object()) fail(path + "/" + childPath, "expected an object, found " + describeJson(changes));
+                if (changes.contains("name")) target->name = value<std::string>(changes["name"], "name", path + "/" + childPath);
+                applyObjectKeys(*target, changes, path + "/" + childPath, false);
             }
         }
         return *o;
