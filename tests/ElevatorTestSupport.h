@@ -133,12 +133,7 @@ protected:
         }
         return n;
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& l : log.lines())
-            if (l.starts_with("error: ")) out.push_back(l);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log.errors(); }
 
     Log log;
     Engine engine;

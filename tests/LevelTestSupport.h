@@ -108,12 +108,7 @@ protected:
         const auto& c = engine.system<SoundSystem>()->startedClips();
         return static_cast<size_t>(std::count(c.begin(), c.end(), clip));
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& l : log.lines())
-            if (l.starts_with("error: ")) out.push_back(l);
-        return out;
-    }
+    std::vector<std::string> errors() const { return log.errors(); }
 
     Log log;
     std::vector<std::string> ads;

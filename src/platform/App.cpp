@@ -273,12 +273,8 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
 
     if (engine.quitRequested() && engine.exitStatus() != 0) {
         // With the log kept off standard error, say there why the game stopped.
-        if (script)
-            for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it)
-                if (it->starts_with("error: ")) {
-                    std::cerr << "stiltcar: " << it->substr(7) << "\n";
-                    break;
-                }
+        if (const auto errors = log.errors(); script && !errors.empty())
+            std::cerr << "stiltcar: " << errors.back().substr(Log::kErrorPrefix.size()) << "\n";
         return engine.exitStatus();
     }
     if (script && script->failed()) {

@@ -21,4 +21,11 @@ bool Log::contains(std::string_view text) const {
     return false;
 }
 
+std::vector<std::string> Log::errors() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+        if (l.starts_with(kErrorPrefix)) out.push_back(l);
+    return out;
+}
+
 } // namespace sc

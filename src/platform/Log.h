@@ -11,7 +11,8 @@ namespace sc {
 class Log {
 public:
     void write(std::string_view line);
-    void error(std::string_view line) { write(std::string("error: ").append(line)); }
+    static constexpr std::string_view kErrorPrefix = "error: ";
+    void error(std::string_view line) { write(std::string(kErrorPrefix).append(line)); }
 
     // Also append every line to this file from now on; false when it cannot be opened.
     bool openFile(const std::string& path);
@@ -19,6 +20,8 @@ public:
 
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view text) const;
+    // The lines written with error(), prefix included, in order.
+    std::vector<std::string> errors() const;
 
 private:
     std::vector<std::string> lines_;
