@@ -2,8 +2,8 @@
 // 100 timed sequences waiting and resuming.
 #include <benchmark/benchmark.h>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/PlaneCollider.h"
-#include "platform/RigidBody.h"
-#include "platform/VehicleController.h"
-#include "platform/WheelCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace {
 

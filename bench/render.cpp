@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/FrameReport.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/ProceduralAssets.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
-#include "platform/WindowFrameDriver.h"
+#include "platform/core/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/app/FrameReport.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ProceduralAssets.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "platform/app/WindowFrameDriver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestSupport.h"
-#include "platform/LoggingAdsBackend.h"
+#include "platform/sdk/LoggingAdsBackend.h"
 
 namespace sc::test {
 namespace {

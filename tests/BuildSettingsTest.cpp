@@ -1,4 +1,4 @@
-#include "platform/BuildSettings.h"
+#include "platform/core/BuildSettings.h"
 
 #include <gtest/gtest.h>
 

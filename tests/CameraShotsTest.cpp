@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ElevatorTestSupport.h"
-#include "platform/VehicleCameraController.h"
+#include "platform/kit/VehicleCameraController.h"
 #include "vehicle/CameraControlls.h"
 #include "vehicle/RotateCam.h"
 

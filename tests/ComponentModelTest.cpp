@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/GuiSystem.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PositionTween.h"
-#include "platform/SceneLoader.h"
-#include "platform/SoundSystem.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/core/Animation.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/GuiSystem.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/PositionTween.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/audio/SoundSystem.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace sc::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ElevatorTestSupport.h"
-#include "platform/PlayScript.h"
+#include "platform/app/PlayScript.h"
 
 extern char** environ;
 

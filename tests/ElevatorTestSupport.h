@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "level/GoalTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/BuildSettings.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "vehicle/ElevatorTypes.h"
 
 namespace sc::test {

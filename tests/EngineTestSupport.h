@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
 #include "TempDir.h"
 
 namespace sc::test {

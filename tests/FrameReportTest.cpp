@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/FrameReport.h"
-#include "platform/ReportingFrameDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/app/FrameReport.h"
+#include "platform/app/ReportingFrameDriver.h"
 
 namespace sc::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ElevatorTestSupport.h"
-#include "platform/RigidBody.h"
-#include "platform/SoundSource.h"
-#include "platform/SoundSystem.h"
-#include "platform/UiText.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/audio/SoundSystem.h"
+#include "platform/ui/UiText.h"
 #include "level/Failsucess.h"
 
 namespace sc::test {

@@ -2,14 +2,14 @@
 // the set-up and the vehicles on the physics.
 #include "LevelTestSupport.h"
 #include "level/StartGameMission.h"
-#include "platform/Animation.h"
-#include "platform/RigidBody.h"
-#include "platform/TouchVehicleInput.h"
-#include "platform/UiButton.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleDamage.h"
-#include "platform/VehicleTelemetry.h"
-#include "platform/WheelCollider.h"
+#include "platform/core/Animation.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/kit/TouchVehicleInput.h"
+#include "platform/ui/UiButton.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/kit/VehicleDamage.h"
+#include "platform/kit/VehicleTelemetry.h"
+#include "platform/physics/WheelCollider.h"
 #include "shell/VehicleManager.h"
 
 namespace sc::test {

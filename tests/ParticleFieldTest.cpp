@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/ParticleField.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleField.h"
 
 namespace sc::test {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "EngineTestSupport.h"
 #include "PhysicsTestSupport.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/MeshCollider.h"
-#include "platform/PlaneCollider.h"
-#include "platform/SceneLoader.h"
-#include "platform/SphereCollider.h"
-#include "platform/WheelCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace sc::test {
 namespace {

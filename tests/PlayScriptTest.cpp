@@ -1,4 +1,4 @@
-#include "platform/PlayScript.h"
+#include "platform/app/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
-#include "platform/SoundSource.h"
-#include "platform/UiButton.h"
-#include "platform/UiText.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 
 namespace sc {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ProceduralAssets.h"
+#include "platform/render/ProceduralAssets.h"
 
 namespace sc::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/ProceduralMesh.h"
+#include "platform/render/ProceduralMesh.h"
 
 namespace sc::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace sc::test {
 namespace {

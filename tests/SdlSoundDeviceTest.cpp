@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/ProceduralAssets.h"
-#include "platform/SdlSoundDevice.h"
-#include "platform/SoundSource.h"
-#include "platform/SoundSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ProceduralAssets.h"
+#include "platform/audio/SdlSoundDevice.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/audio/SoundSystem.h"
 
 namespace sc::test {
 namespace {

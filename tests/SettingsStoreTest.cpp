@@ -1,6 +1,6 @@
-#include "platform/DataDir.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "vehicle/SmoothFollow.h"
 
 namespace sc {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SoftwareMixer.h"
+#include "platform/audio/SoftwareMixer.h"
 
 namespace sc::test {
 namespace {

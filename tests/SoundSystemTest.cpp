@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/RecordingSoundDevice.h"
-#include "platform/SoundSource.h"
-#include "platform/SoundSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/RecordingSoundDevice.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/audio/SoundSystem.h"
 
 namespace sc::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/GlRenderer.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/TextRenderer.h"
 
 namespace sc::test {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sc::test {
 namespace {

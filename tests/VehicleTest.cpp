@@ -1,15 +1,15 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
-#include "platform/KeyboardVehicleInput.h"
-#include "platform/PlaneCollider.h"
-#include "platform/TouchVehicleInput.h"
-#include "platform/VehicleCameraController.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleDamage.h"
-#include "platform/VehicleTelemetry.h"
-#include "platform/VehicleViewConfig.h"
-#include "platform/WheelCollider.h"
+#include "platform/kit/KeyboardVehicleInput.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/kit/TouchVehicleInput.h"
+#include "platform/kit/VehicleCameraController.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/kit/VehicleDamage.h"
+#include "platform/kit/VehicleTelemetry.h"
+#include "platform/kit/VehicleViewConfig.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace sc::test {
 namespace {

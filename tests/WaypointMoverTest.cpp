@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 #include "PhysicsTestSupport.h"
-#include "platform/WaypointMover.h"
+#include "platform/kit/WaypointMover.h"
 
 namespace sc::test {
 namespace {

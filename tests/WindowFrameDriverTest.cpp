@@ -8,8 +8,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/Input.h"
-#include "platform/WindowFrameDriver.h"
+#include "platform/input/Input.h"
+#include "platform/app/WindowFrameDriver.h"
 
 namespace sc::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "shell/ShellTypes.h"
 #include "vehicle/ElevatorTypes.h"
 #include "vehicle/VehicleTypes.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/OpArg.h"
+#include "platform/core/OpArg.h"
 
 namespace sc {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level/ByName.h"
-#include "platform/Engine.h"
-#include "platform/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/SoundSource.h"
 
 namespace sc {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "level/ByName.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/UiText.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiText.h"
 
 namespace sc {
 

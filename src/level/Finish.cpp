@@ -1,9 +1,9 @@
 #include "level/Finish.h"
 
 #include "level/ByName.h"
-#include "platform/Collision.h"
-#include "platform/Engine.h"
-#include "platform/RigidBody.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
 
 namespace sc {
 

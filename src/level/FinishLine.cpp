@@ -1,8 +1,8 @@
 #include "level/FinishLine.h"
 
 #include "level/ByName.h"
-#include "platform/Engine.h"
-#include "platform/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/SoundSource.h"
 
 namespace sc {
 

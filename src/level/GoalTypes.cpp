@@ -5,8 +5,8 @@
 #include "level/Finish.h"
 #include "level/FinishLine.h"
 #include "level/MissionComplete.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiText.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiText.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "level/LevelBriefing.h"
 
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
-#include "platform/UiText.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/ui/UiText.h"
 #include "shell/StoredSettings.h"
 
 namespace sc {

@@ -6,9 +6,9 @@
 #include "level/Start_game_GGegone.h"
 #include "level/TimeManager_GGegone.h"
 #include "level/missionstart_GGegone.h"
-#include "platform/OpBinding.h"
-#include "platform/TypeRegistry.h"
-#include "platform/UiText.h"
+#include "platform/core/OpBinding.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiText.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "level/MissionComplete.h"
 
 #include "level/ByName.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
 
 namespace sc {
 

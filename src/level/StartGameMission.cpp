@@ -1,7 +1,7 @@
 #include "level/StartGameMission.h"
 
-#include "platform/GameObject.h"
-#include "platform/RigidBody.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/RigidBody.h"
 #include "shell/SceneObjects.h"
 
 namespace sc {

@@ -1,7 +1,7 @@
 #include "level/Start_game_GGegone.h"
 
-#include "platform/Engine.h"
-#include "platform/VehicleCameraController.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/VehicleCameraController.h"
 #include "shell/SceneObjects.h"
 #include "vehicle/SmoothFollow.h"
 

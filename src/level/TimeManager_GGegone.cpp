@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "level/PanelsHandler_GGegone.h"
-#include "platform/AdsSdk.h"
-#include "platform/Engine.h"
-#include "platform/SoundSource.h"
-#include "platform/UiText.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/ui/UiText.h"
 #include "shell/AdPlacements.h"
 #include "shell/SceneObjects.h"
 

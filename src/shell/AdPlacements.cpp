@@ -1,7 +1,7 @@
 #include "shell/AdPlacements.h"
 
-#include "platform/AdsSdk.h"
-#include "platform/Log.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/core/Log.h"
 #include "shell/AdIDs.h"
 
 namespace sc {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/AdsBackend.h"
+#include "platform/sdk/AdsBackend.h"
 
 namespace sc {
 

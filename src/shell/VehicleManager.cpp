@@ -1,14 +1,14 @@
 #include "shell/VehicleManager.h"
 
-#include "platform/Engine.h"
-#include "platform/KeyboardVehicleInput.h"
-#include "platform/RigidBody.h"
-#include "platform/SettingsStore.h"
-#include "platform/TouchVehicleInput.h"
-#include "platform/VehicleCameraController.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleDamage.h"
-#include "platform/VehicleTelemetry.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/KeyboardVehicleInput.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/kit/TouchVehicleInput.h"
+#include "platform/kit/VehicleCameraController.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/kit/VehicleDamage.h"
+#include "platform/kit/VehicleTelemetry.h"
 #include "shell/StoredSettings.h"
 
 namespace sc {

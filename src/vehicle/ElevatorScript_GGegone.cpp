@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/core/Engine.h"
 #include "vehicle/LeftTyreScript.h"
 #include "vehicle/LerpTwo.h"
 #include "vehicle/RightTyreScript.h"

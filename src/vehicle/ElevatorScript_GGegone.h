@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace sc {
 

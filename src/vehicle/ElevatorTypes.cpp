@@ -1,6 +1,6 @@
 #include "vehicle/ElevatorTypes.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "vehicle/CameraControlls.h"
 #include "vehicle/ElevatorScript_GGegone.h"
 #include "vehicle/LeftTyreScript.h"

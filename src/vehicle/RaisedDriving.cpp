@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "level/ByName.h"
-#include "platform/Engine.h"
-#include "platform/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/VehicleController.h"
 
 namespace sc {
 

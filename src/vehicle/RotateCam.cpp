@@ -1,6 +1,6 @@
 #include "vehicle/RotateCam.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace sc {
 

@@ -1,8 +1,8 @@
 #include "vehicle/StuntsColiderr.h"
 
 #include "level/ByName.h"
-#include "platform/Engine.h"
-#include "platform/VehicleCameraController.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/VehicleCameraController.h"
 
 namespace sc {
 

@@ -1,6 +1,6 @@
 #include "vehicle/VehicleTypes.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "vehicle/SmoothFollow.h"
 
 namespace sc {

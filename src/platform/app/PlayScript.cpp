@@ -1,0 +1,953 @@
+#include "platform/app/PlayScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/audio/SoundSystem.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
+
+namespace sc {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+using CondKind = ScriptCondition::Kind;
+
+// Unscaled time is a sum of frame times; a wait counts as over when it is this close.
+constexpr double kTimeSlack = 1e-6;
+
+// ---- words --------------------------------------------------------------------------------
+
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+std::string quote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string shown(const Word& w) {
+    bool plain = !w.quoted && !w.text.empty();
+    for (char c : w.text)
+        if (c == ' ' || c == '\t' || c == '"' || c == '#') plain = false;
+    return plain ? w.text : quote(w.text);
+}
+
+std::string joined(const std::vector<Word>& words, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to && i < words.size(); ++i) out += (i > from ? " " : "") + shown(words[i]);
+    return out;
+}
+
+// Splits a line into words; throws std::invalid_argument for a quote that is not closed.
+std::vector<Word> splitWords(std::string_view line) {
+    std::vector<Word> words;
+    size_t i = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (true) {
+        while (i < line.size() && space(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        Word w;
+        if (line[i] == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                w.text += c;
+            }
+            if (!closed) throw std::invalid_argument("a quoted word is not closed: " + std::string(line));
+            if (i < line.size() && !space(line[i]))
+                throw std::invalid_argument("a quoted word must end at a space: " + std::string(line));
+        } else {
+            while (i < line.size() && !space(line[i])) {
+                if (line[i] == '"')
+                    throw std::invalid_argument("a quote inside a word (quote the whole word): " + std::string(line));
+                w.text += line[i++];
+            }
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+std::optional<double> toNumber(const std::string& s) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> toWhole(const std::string& s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::string formatNumber(double d) {
+    char buf[64];
+    const float f = static_cast<float>(d);
+    // A float field widened to double reads best as the float it is.
+    auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+// ---- objects ------------------------------------------------------------------------------
+
+struct Member {
+    std::string type, field;
+    int index = -1;
+};
+
+// "TYPE.FIELD" or, with `allowIndex`, "TYPE.FIELD[INDEX]".
+std::optional<Member> parseMember(std::string_view s, bool allowIndex) {
+    const size_t dot = s.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 >= s.size()) return std::nullopt;
+    Member m{std::string(s.substr(0, dot)), std::string(s.substr(dot + 1)), -1};
+    if (m.field.back() == ']') {
+        const size_t open = m.field.find('[');
+        if (!allowIndex || open == std::string::npos || open == 0) return std::nullopt;
+        auto index = toWhole(m.field.substr(open + 1, m.field.size() - open - 2));
+        if (!index || *index < 0 || *index > 1'000'000) return std::nullopt;
+        m.index = static_cast<int>(*index);
+        m.field.resize(open);
+    }
+    for (char c : m.field)
+        if (c == '[' || c == ']' || c == '.') return std::nullopt;
+    return m;
+}
+
+struct ObjectWords {
+    std::string base;
+    bool byTag = false;
+    std::vector<Member> links;
+};
+
+std::optional<ObjectWords> parseObjectWords(std::string_view s) {
+    ObjectWords words;
+    size_t arrow = s.find("=>");
+    words.base = std::string(s.substr(0, arrow));
+    if (words.base.starts_with("tag:")) {
+        words.byTag = true;
+        words.base.erase(0, 4);
+    }
+    if (words.base.empty()) return std::nullopt;
+    while (arrow != std::string_view::npos) {
+        const size_t from = arrow + 2;
+        arrow = s.find("=>", from);
+        auto m = parseMember(s.substr(from, arrow == std::string_view::npos ? std::string_view::npos : arrow - from), true);
+        if (!m) return std::nullopt;
+        words.links.push_back(std::move(*m));
+    }
+    return words;
+}
+
+// What a lookup found: the object, or why not. `wrong` marks a mistake in the script (a type or
+// field that does not exist) rather than a state of the game that may still change.
+struct Found {
+    GameObject* object = nullptr;
+    std::string why;
+    bool wrong = false;
+};
+
+Found wrongScript(std::string why) { return {nullptr, std::move(why), true}; }
+
+// The component of that type name on the object, or why not.
+struct FoundComponent {
+    Component* component = nullptr;
+    std::string why;
+    bool wrong = false;
+};
+
+FoundComponent componentOn(Engine& engine, GameObject& o, const std::string& type) {
+    if (!engine.types().find(type)) return {nullptr, "no component type is named " + quote(type), true};
+    if (Component* c = o.getByTypeName(type)) return {c, {}, false};
+    return {nullptr, quote(o.path()) + " without " + type, false};
+}
+
+Found resolve(Engine& engine, const std::string& written) {
+    auto words = parseObjectWords(written);
+    if (!words) return wrongScript("not an object: " + quote(written));
+    GameObject* o = nullptr;
+    if (words->byTag) {
+        engine.forEachObject([&](GameObject& g) {
+            if (!o && g.tag == words->base) o = &g;
+        });
+        if (!o) return {nullptr, "no object tagged " + quote(words->base), false};
+    } else {
+        o = engine.findAny(words->base);
+        if (!o) return {nullptr, "no object " + quote(words->base), false};
+    }
+    for (const Member& link : words->links) {
+        FoundComponent fc = componentOn(engine, *o, link.type);
+        if (!fc.component) return {nullptr, fc.why, fc.wrong};
+        const FieldInfo* f = fc.component->type().field(link.field);
+        if (!f) return wrongScript(link.type + " has no field " + quote(link.field));
+        const std::string at = link.type + "." + link.field + (link.index >= 0 ? "[" + std::to_string(link.index) + "]" : "");
+        ScriptValue v = f->read(*fc.component, link.index);
+        if (auto* target = std::get_if<GameObject*>(&v)) {
+            if (!*target) return {nullptr, quote(o->path()) + "=>" + at + " empty", false};
+            o = *target;
+        } else if (std::holds_alternative<std::monostate>(v)) {
+            return {nullptr, quote(o->path()) + "=>" + at + " out of range", false};
+        } else {
+            return wrongScript(at + " is not a reference to an object");
+        }
+    }
+    return {o, {}, false};
+}
+
+// ---- comparisons --------------------------------------------------------------------------
+
+bool nearlyEqual(double a, double b) {
+    if (a == b) return true;
+    if (a == std::floor(a) && b == std::floor(b)) return false; // whole numbers compare exactly
+    return static_cast<float>(a) == static_cast<float>(b) || std::abs(a - b) <= 1e-4;
+}
+
+bool compareNumbers(double a, CompareOp op, double b) {
+    const bool eq = nearlyEqual(a, b);
+    switch (op) {
+    case CompareOp::Eq: return eq;
+    case CompareOp::Ne: return !eq;
+    case CompareOp::Lt: return a < b && !eq;
+    case CompareOp::Le: return a < b || eq;
+    case CompareOp::Gt: return a > b && !eq;
+    case CompareOp::Ge: return a > b || eq;
+    }
+    return false;
+}
+
+std::optional<CompareOp> toOp(const std::string& s) {
+    if (s == "==") return CompareOp::Eq;
+    if (s == "!=") return CompareOp::Ne;
+    if (s == "<") return CompareOp::Lt;
+    if (s == "<=") return CompareOp::Le;
+    if (s == ">") return CompareOp::Gt;
+    if (s == ">=") return CompareOp::Ge;
+    return std::nullopt;
+}
+
+const char* opText(CompareOp op) {
+    switch (op) {
+    case CompareOp::Eq: return "==";
+    case CompareOp::Ne: return "!=";
+    case CompareOp::Lt: return "<";
+    case CompareOp::Le: return "<=";
+    case CompareOp::Gt: return ">";
+    case CompareOp::Ge: return ">=";
+    }
+    return "?";
+}
+
+// ---- parsing ------------------------------------------------------------------------------
+
+// Throws with a message that the caller prefixes with FILE:LINE.
+struct LineParser {
+    const std::vector<Word>& w;
+    std::string written;
+
+    [[noreturn]] void usage(const char* form) const {
+        throw std::invalid_argument(std::string("expected ") + form + ", found " + quote(written));
+    }
+    const std::string& word(size_t i) const { return w[i].text; }
+
+    double number(size_t i, const char* what) const {
+        auto v = toNumber(word(i));
+        if (!v) throw std::invalid_argument(std::string("expected ") + what + ", found " + quote(word(i)));
+        return *v;
+    }
+    bool flag(size_t i) const {
+        if (word(i) == "true") return true;
+        if (word(i) == "false") return false;
+        throw std::invalid_argument("expected true or false, found " + quote(word(i)));
+    }
+    CompareOp op(size_t i) const {
+        auto o = toOp(word(i));
+        if (!o) throw std::invalid_argument("expected a comparison (== != < <= > >=), found " + quote(word(i)));
+        return *o;
+    }
+    const std::string& object(size_t i) const {
+        if (!parseObjectWords(word(i)))
+            throw std::invalid_argument("expected OBJECT (a name, a path A/B or tag:TAG, then any =>BEHAVIOUR.FIELD "
+                                        "or =>BEHAVIOUR.FIELD[INDEX]), found " +
+                                        quote(word(i)));
+        return word(i);
+    }
+    const std::string& key(size_t i) const {
+        if (!Input::isKnownKey(word(i)))
+            throw std::invalid_argument("unknown key " + quote(word(i)) +
+                                        " (keys are names such as Escape, Space, Return, Tab, PageUp, PageDown, "
+                                        "Left, Right, Up, Down, A to Z, 0 to 9, F1 to F12)");
+        return word(i);
+    }
+    int settingInt(size_t i) const {
+        auto v = toWhole(word(i));
+        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+            throw std::invalid_argument("expected a whole number for an int setting, found " + quote(word(i)));
+        return static_cast<int>(*v);
+    }
+
+    // words [from, size) are a condition
+    ScriptCondition condition(size_t from) const {
+        static const char* kForms =
+            "a condition: scene NAME, active OBJECT true|false, enabled OBJECT BEHAVIOUR true|false, text OBJECT "
+            "TEXT, setting int KEY OP N, setting string KEY TEXT, timescale OP X, field OBJECT BEHAVIOUR.FIELD OP "
+            "VALUE, shared CLASS.FIELD OP VALUE, position OBJECT X Y Z [TOLERANCE], log TEXT or played CLIP";
+        ScriptCondition c;
+        const size_t n = w.size() - from;
+        if (n == 0) usage(kForms);
+        c.written = joined(w, from, w.size());
+        const std::string& kind = word(from);
+        auto need = [&](size_t count, const char* form) {
+            if (n != count) usage(form);
+        };
+        if (kind == "scene") {
+            need(2, "scene NAME");
+            c.kind = CondKind::Scene;
+            c.text = word(from + 1);
+        } else if (kind == "active") {
+            need(3, "active OBJECT true|false");
+            c.kind = CondKind::Active;
+            c.object = object(from + 1);
+            c.flag = flag(from + 2);
+        } else if (kind == "enabled") {
+            need(4, "enabled OBJECT BEHAVIOUR true|false");
+            c.kind = CondKind::Enabled;
+            c.object = object(from + 1);
+            c.type = word(from + 2);
+            c.flag = flag(from + 3);
+        } else if (kind == "text") {
+            need(3, "text OBJECT TEXT");
+            c.kind = CondKind::Text;
+            c.object = object(from + 1);
+            c.text = word(from + 2);
+        } else if (kind == "setting" && n >= 2 && word(from + 1) == "int") {
+            need(5, "setting int KEY OP N");
+            c.kind = CondKind::SettingInt;
+            c.text = word(from + 2);
+            c.op = op(from + 3);
+            c.value = word(from + 4);
+            c.number = settingInt(from + 4);
+        } else if (kind == "setting" && n >= 2 && word(from + 1) == "string") {
+            need(4, "setting string KEY TEXT");
+            c.kind = CondKind::SettingString;
+            c.text = word(from + 2);
+            c.value = word(from + 3);
+        } else if (kind == "setting") {
+            usage("setting int KEY OP N or setting string KEY TEXT");
+        } else if (kind == "timescale") {
+            need(3, "timescale OP X");
+            c.kind = CondKind::TimeScale;
+            c.op = op(from + 1);
+            c.value = word(from + 2);
+            c.number = number(from + 2, "a time scale");
+        } else if (kind == "field") {
+            need(5, "field OBJECT BEHAVIOUR.FIELD OP VALUE");
+            c.kind = CondKind::Field;
+            c.object = object(from + 1);
+            auto m = parseMember(word(from + 2), true);
+            if (!m)
+                throw std::invalid_argument("expected BEHAVIOUR.FIELD or BEHAVIOUR.FIELD[INDEX], found " +
+                                            quote(word(from + 2)));
+            c.type = m->type;
+            c.member = m->field;
+            c.index = m->index;
+            c.op = op(from + 3);
+            c.value = word(from + 4);
+            c.number = toNumber(c.value);
+        } else if (kind == "shared") {
+            need(4, "shared CLASS.FIELD OP VALUE");
+            c.kind = CondKind::Shared;
+            if (!parseMember(word(from + 1), false))
+                throw std::invalid_argument("expected CLASS.FIELD, found " + quote(word(from + 1)));
+            c.type = word(from + 1);
+            c.op = op(from + 2);
+            c.value = word(from + 3);
+            c.number = toNumber(c.value);
+        } else if (kind == "position") {
+            if (n != 5 && n != 6) usage("position OBJECT X Y Z [TOLERANCE]");
+            c.kind = CondKind::Position;
+            c.object = object(from + 1);
+            for (int i = 0; i < 3; ++i)
+                c.position[i] = static_cast<float>(number(from + 2 + static_cast<size_t>(i), "a coordinate"));
+            if (n == 6) {
+                c.tolerance = number(from + 5, "a tolerance (0 or more)");
+                if (c.tolerance < 0) usage("position OBJECT X Y Z [TOLERANCE] with a TOLERANCE of 0 or more");
+            }
+        } else if (kind == "log") {
+            need(2, "log TEXT");
+            c.kind = CondKind::Log;
+            c.text = word(from + 1);
+        } else if (kind == "played") {
+            need(2, "played CLIP");
+            c.kind = CondKind::Played;
+            c.text = word(from + 1);
+        } else {
+            throw std::invalid_argument("unknown condition " + quote(kind) + "; expected " + kForms);
+        }
+        return c;
+    }
+
+    ScriptCommand command() const {
+        ScriptCommand c;
+        c.written = written;
+        const std::string& name = word(0);
+        const size_t n = w.size();
+        auto need = [&](size_t count, const char* form) {
+            if (n != count) usage(form);
+        };
+        if (name == "frames") {
+            need(2, "frames N");
+            auto v = toWhole(word(1));
+            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of frames (0 or more), found " + quote(word(1)));
+            c.kind = Kind::Frames;
+            c.count = *v;
+        } else if (name == "wait") {
+            need(2, "wait SECONDS");
+            c.kind = Kind::Wait;
+            c.seconds = number(1, "seconds (0 or more)");
+            if (c.seconds < 0) throw std::invalid_argument("expected seconds (0 or more), found " + quote(word(1)));
+        } else if (name == "until") {
+            c.kind = Kind::Until;
+            c.seconds = 60;
+            size_t end = n;
+            if (n >= 3 && word(n - 2) == "within" && !w[n - 2].quoted) {
+                c.seconds = number(n - 1, "seconds after within (0 or more)");
+                if (c.seconds < 0)
+                    throw std::invalid_argument("expected seconds after within (0 or more), found " + quote(word(n - 1)));
+                end = n - 2;
+            }
+            std::vector<Word> cond(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(end));
+            c.condition = LineParser{cond, written}.condition(1);
+        } else if (name == "expect") {
+            c.kind = Kind::Expect;
+            c.condition = condition(1);
+        } else if (name == "click" || name == "press" || name == "release") {
+            need(2, name == "click" ? "click OBJECT" : name == "press" ? "press OBJECT" : "release OBJECT");
+            c.kind = name == "click" ? Kind::Click : name == "press" ? Kind::Press : Kind::Release;
+            c.object = object(1);
+        } else if (name == "key") {
+            need(3, "key down|up|tap KEY");
+            if (word(1) == "down") c.kind = Kind::KeyDown;
+            else if (word(1) == "up") c.kind = Kind::KeyUp;
+            else if (word(1) == "tap") c.kind = Kind::KeyTap;
+            else usage("key down|up|tap KEY");
+            c.name = key(2);
+        } else if (name == "pointer") {
+            if (n == 2 && word(1) == "down") c.kind = Kind::PointerDown;
+            else if (n == 2 && word(1) == "up") c.kind = Kind::PointerUp;
+            else if (n == 3) {
+                c.kind = Kind::PointerMove;
+                c.vec = {number(1, "a pixel x"), number(2, "a pixel y"), 0};
+            } else usage("pointer X Y, pointer down or pointer up");
+        } else if (name == "axis") {
+            need(3, "axis NAME VALUE");
+            c.kind = Kind::Axis;
+            c.name = word(1);
+            c.vec.x = static_cast<float>(number(2, "an axis value"));
+        } else if (name == "tilt") {
+            need(4, "tilt X Y Z");
+            c.kind = Kind::Tilt;
+            c.vec = {number(1, "x"), number(2, "y"), number(3, "z")};
+        } else if (name == "call") {
+            if (n != 3 && n != 4) usage("call OBJECT BEHAVIOUR.OPERATION [ARG]");
+            c.kind = Kind::Call;
+            c.object = object(1);
+            auto m = parseMember(word(2), false);
+            if (!m) throw std::invalid_argument("expected BEHAVIOUR.OPERATION, found " + quote(word(2)));
+            c.name = m->type;
+            c.member = m->field;
+            if (n == 4) c.arg = word(3);
+        } else if (name == "place") {
+            if (n != 5 && n != 6) usage("place OBJECT X Y Z [HEADING]");
+            c.kind = Kind::Place;
+            c.object = object(1);
+            c.vec = {number(2, "x"), number(3, "y"), number(4, "z")};
+            if (n == 6) c.heading = static_cast<float>(number(5, "a heading in degrees"));
+        } else if (name == "load") {
+            need(2, "load SCENE");
+            c.kind = Kind::Load;
+            c.name = word(1);
+        } else if (name == "setting") {
+            if (n == 4 && word(1) == "int") {
+                c.kind = Kind::SettingInt;
+                c.name = word(2);
+                c.count = settingInt(3);
+            } else if (n == 4 && word(1) == "string") {
+                c.kind = Kind::SettingString;
+                c.name = word(2);
+                c.arg = word(3);
+            } else usage("setting int KEY N or setting string KEY TEXT");
+        } else if (name == "screenshot") {
+            need(2, "screenshot FILE");
+            c.kind = Kind::Screenshot;
+            c.name = word(1);
+        } else {
+            throw std::invalid_argument("unknown command " + quote(name) +
+                                        " (commands: frames, wait, until, expect, click, press, release, key, "
+                                        "pointer, axis, tilt, call, place, load, setting, screenshot)");
+        }
+        return c;
+    }
+};
+
+std::string lineText(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+} // namespace
+
+std::vector<ScriptCommand> parsePlayScript(std::string_view text, const std::string& file) {
+    std::vector<ScriptCommand> out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        ++lineNo;
+        pos = end + 1;
+        try {
+            std::vector<Word> words = splitWords(line);
+            if (words.empty()) continue;
+            if (words[0].quoted) throw std::invalid_argument("a command name cannot be quoted: " + quote(words[0].text));
+            LineParser p{words, joined(words, 0, words.size())};
+            ScriptCommand c = p.command();
+            c.line = lineNo;
+            out.push_back(std::move(c));
+        } catch (const std::invalid_argument& e) {
+            throw ScriptError(lineText(file, lineNo) + e.what());
+        }
+        if (end == text.size()) break;
+    }
+    return out;
+}
+
+// ---- the runner ----------------------------------------------------------------------------
+
+// What the frame-start hook shares with the runner; the hook holds it weakly, so a runner that
+// is gone leaves a hook that does nothing.
+struct PlayScript::Shared {
+    struct Action {
+        int line = 0;
+        std::function<std::string()> run; // "" or what went wrong
+    };
+    std::deque<std::vector<Action>> frames; // [0]: the next frame's actions, in order
+    std::string failure;
+};
+
+PlayScript::PlayScript(Engine& engine, std::string file, std::vector<ScriptCommand> commands)
+    : engine_(engine), file_(std::move(file)), commands_(std::move(commands)), shared_(std::make_shared<Shared>()) {
+    engine_.addFrameStartHook([weak = std::weak_ptr<Shared>(shared_), file = file_](Engine&) {
+        auto s = weak.lock();
+        if (!s || s->frames.empty()) return;
+        std::vector<Shared::Action> batch = std::move(s->frames.front());
+        s->frames.pop_front();
+        for (auto& a : batch) {
+            if (!s->failure.empty()) return;
+            std::string error;
+            try {
+                error = a.run();
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                s->failure = lineText(file, a.line) + error;
+                s->frames.clear();
+            }
+        }
+    });
+}
+
+PlayScript::~PlayScript() = default;
+
+bool PlayScript::failed() const { return !shared_->failure.empty(); }
+const std::string& PlayScript::failure() const { return shared_->failure; }
+bool PlayScript::pending() const {
+    for (auto& f : shared_->frames)
+        if (!f.empty()) return true;
+    return false;
+}
+bool PlayScript::finished() const { return !failed() && next_ >= commands_.size() && !running_ && !pending(); }
+
+std::string PlayScript::at(int line) const { return lineText(file_, line); }
+
+void PlayScript::fail(int line, const std::string& message) {
+    if (shared_->failure.empty()) shared_->failure = at(line) + message;
+    shared_->frames.clear();
+}
+
+void PlayScript::queue(const ScriptCommand& c, std::function<std::string()> action, std::size_t offset) {
+    while (shared_->frames.size() <= offset) shared_->frames.emplace_back();
+    shared_->frames[offset].push_back({c.line, std::move(action)});
+}
+
+bool PlayScript::beforeFrame() {
+    while (!failed()) {
+        if (running_) {
+            const ScriptCommand& c = *running_;
+            const double elapsed = engine_.time().unscaledTime - startTime_;
+            if (c.kind == Kind::Frames) {
+                if (framesLeft_ > 0) {
+                    --framesLeft_;
+                    return true;
+                }
+            } else if (c.kind == Kind::Wait) {
+                if (elapsed + kTimeSlack < c.seconds) return true;
+            } else if (c.kind == Kind::Until) {
+                Check r = check(c.condition);
+                if (r.status == Check::Wrong) {
+                    fail(c.line, r.found);
+                    break;
+                }
+                if (r.status == Check::NotYet) {
+                    if (elapsed + kTimeSlack < c.seconds) return true;
+                    fail(c.line, "expected " + c.condition.written + " within " + formatNumber(c.seconds) +
+                                     " s, found " + r.found);
+                    break;
+                }
+            }
+            running_ = nullptr;
+            continue;
+        }
+        if (next_ < commands_.size()) {
+            execute(commands_[next_++]);
+            continue;
+        }
+        // The end: what is still pending gets its frames.
+        return pending();
+    }
+    return false;
+}
+
+bool PlayScript::gameQuit() {
+    if (!beforeFrame()) return failed();
+    // It needed a frame that will not come.
+    if (running_ && running_->kind == Kind::Until) {
+        fail(running_->line, "expected " + running_->condition.written + ", found that the game quit first");
+        return true;
+    }
+    for (size_t i = next_; i < commands_.size(); ++i)
+        if (commands_[i].kind != Kind::Frames && commands_[i].kind != Kind::Wait) {
+            fail(commands_[i].line, "expected to run " + quote(commands_[i].written) + ", found that the game quit first");
+            return true;
+        }
+    return failed();
+}
+
+void PlayScript::execute(const ScriptCommand& c) {
+    // Actions run later, from the frame-start hook; they hold the engine and the command (which
+    // lives in commands_) by pointer.
+    Engine* e = &engine_;
+    const ScriptCommand* cmd = &c;
+    // A button that a click or press may use, or why not.
+    auto button = [e, cmd](bool mustBeClickable) -> std::pair<UiButton*, std::string> {
+        const std::string expected = cmd->written + ": expected a button that can be clicked, found ";
+        Found f = resolve(*e, cmd->object);
+        if (!f.object) return {nullptr, f.wrong ? f.why : expected + f.why};
+        auto* b = f.object->get<UiButton>();
+        if (!b) return {nullptr, expected + quote(f.object->path()) + " without a button"};
+        if (mustBeClickable && !b->clickable()) {
+            const char* why = !f.object->activeInHierarchy() ? " hidden (inactive)"
+                              : !b->enabled()                ? " with its button disabled"
+                              : !b->interactable            ? " not interactable"
+                                                             : " not clickable";
+            return {nullptr, expected + quote(f.object->path()) + why};
+        }
+        return {b, {}};
+    };
+    auto object = [e, cmd](GameObject*& out) -> std::string {
+        Found f = resolve(*e, cmd->object);
+        out = f.object;
+        return f.object ? std::string() : f.wrong ? f.why : cmd->written + ": expected an object, found " + f.why;
+    };
+
+    switch (c.kind) {
+    case Kind::Frames:
+    case Kind::Wait:
+    case Kind::Until:
+        running_ = &c;
+        framesLeft_ = c.count;
+        startTime_ = e->time().unscaledTime;
+        break;
+    case Kind::Expect: {
+        Check r = check(c.condition);
+        if (r.status == Check::Wrong) fail(c.line, r.found);
+        else if (r.status == Check::NotYet) fail(c.line, "expected " + c.condition.written + ", found " + r.found);
+        break;
+    }
+    case Kind::Click:
+        queue(c, [button] {
+            auto [b, why] = button(true);
+            if (!b) return why;
+            b->press();
+            b->release();
+            return std::string();
+        });
+        break;
+    case Kind::Press:
+        queue(c, [button] {
+            auto [b, why] = button(true);
+            if (b) b->press();
+            return why;
+        });
+        break;
+    case Kind::Release:
+        queue(c, [button] {
+            auto [b, why] = button(false);
+            if (b) b->release();
+            return why;
+        });
+        break;
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        queue(c, [e, cmd] {
+            e->input().queueKey(cmd->name, cmd->kind == Kind::KeyDown);
+            return std::string();
+        });
+        break;
+    case Kind::KeyTap:
+        queue(c, [e, cmd] {
+            e->input().queueKey(cmd->name, true);
+            return std::string();
+        });
+        queue(c, [e, cmd] {
+            e->input().queueKey(cmd->name, false);
+            return std::string();
+        }, 1);
+        break;
+    case Kind::PointerMove:
+        queue(c, [e, cmd] {
+            e->input().queuePointerMove({cmd->vec.x, cmd->vec.y});
+            return std::string();
+        });
+        break;
+    case Kind::PointerDown:
+    case Kind::PointerUp:
+        queue(c, [e, cmd] {
+            e->input().queuePointerButton(cmd->kind == Kind::PointerDown);
+            return std::string();
+        });
+        break;
+    case Kind::Axis:
+        queue(c, [e, cmd] {
+            e->input().holdAxis(cmd->name, cmd->vec.x);
+            return std::string();
+        });
+        break;
+    case Kind::Tilt:
+        queue(c, [e, cmd] {
+            e->input().setAccelerometer(cmd->vec);
+            return std::string();
+        });
+        break;
+    case Kind::Call:
+        queue(c, [e, cmd, object] {
+            GameObject* o = nullptr;
+            if (std::string why = object(o); !o) return why;
+            FoundComponent fc = componentOn(*e, *o, cmd->name);
+            if (!fc.component) return fc.wrong ? fc.why : cmd->written + ": expected a " + cmd->name + ", found " + fc.why;
+            const OpInfo* op = fc.component->type().op(cmd->member);
+            if (!op) return cmd->written + ": " + cmd->name + " has no operation " + quote(cmd->member);
+            OpArg arg;
+            if (cmd->arg) {
+                if (!op->takesArg) return cmd->written + ": " + cmd->name + "." + cmd->member + " takes no argument";
+                if (auto v = toWhole(*cmd->arg); v && std::to_string(*v) == *cmd->arg && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
+                    arg = static_cast<int>(*v);
+                else if (*cmd->arg == "true" || *cmd->arg == "false") arg = *cmd->arg == "true" ? 1 : 0;
+                else arg = *cmd->arg;
+            }
+            e->callOp(*fc.component, cmd->member, arg);
+            return std::string();
+        });
+        break;
+    case Kind::Place:
+        queue(c, [cmd, object] {
+            GameObject* o = nullptr;
+            if (std::string why = object(o); !o) return why;
+            o->setPosition(cmd->vec);
+            if (cmd->heading) o->setRotation(fromEuler({0, *cmd->heading, 0}));
+            return std::string();
+        });
+        break;
+    case Kind::Load:
+        queue(c, [e, cmd] {
+            int index = e->sceneIndexOf(cmd->name);
+            if (auto v = toWhole(cmd->name); index < 0 && v) {
+                if (*v < 0 || *v >= e->sceneCount())
+                    return cmd->written + ": expected a build index 0 to " + std::to_string(e->sceneCount() - 1) +
+                           ", found " + cmd->name;
+                index = static_cast<int>(*v);
+            }
+            if (index < 0) return cmd->written + ": expected a scene of the build list, found none named " + quote(cmd->name);
+            e->loadScene(index);
+            return std::string();
+        });
+        break;
+    case Kind::SettingInt:
+        queue(c, [e, cmd] {
+            e->settings().setInt(cmd->name, static_cast<int>(cmd->count));
+            return std::string();
+        });
+        break;
+    case Kind::SettingString:
+        queue(c, [e, cmd] {
+            e->settings().setString(cmd->name, *cmd->arg);
+            return std::string();
+        });
+        break;
+    case Kind::Screenshot:
+        if (!screenshot_) {
+            fail(c.line, c.written + ": a screenshot needs a window, and this run has none (run without --headless)");
+            break;
+        }
+        queue(c, [this, cmd] {
+            std::string why = screenshot_(cmd->name);
+            return why.empty() ? why : cmd->written + ": " + why;
+        });
+        break;
+    }
+}
+
+PlayScript::Check PlayScript::checkPlayed(const std::string& clip) {
+    auto* sound = engine_.system<SoundSystem>();
+    if (!sound) return {Check::Wrong, "played " + quote(clip) + ": this run has no sound system"};
+    const auto& clips = sound->startedClips();
+    if (playedCursor_ > clips.size()) playedCursor_ = clips.size();
+    for (size_t i = playedCursor_; i < clips.size(); ++i)
+        if (clips[i] == clip) {
+            playedCursor_ = i + 1;
+            return {Check::Holds, {}};
+        }
+    if (playedCursor_ == clips.size()) return {Check::NotYet, "no clip started since the last played check"};
+    std::string found;
+    for (size_t i = playedCursor_, shownCount = 0; i < clips.size(); ++i, ++shownCount) {
+        if (shownCount == 10) {
+            found += ", ...";
+            break;
+        }
+        found += (found.empty() ? "" : ", ") + quote(clips[i]);
+    }
+    return {Check::NotYet, "only " + found};
+}
+
+PlayScript::Check PlayScript::check(const ScriptCondition& c) {
+    Engine& e = engine_;
+    auto holds = [](bool yes, std::string found) {
+        return Check{yes ? Check::Holds : Check::NotYet, std::move(found)};
+    };
+    auto missing = [](const Found& f) { return Check{f.wrong ? Check::Wrong : Check::NotYet, f.why}; };
+    auto tf = [](bool b) { return std::string(b ? "true" : "false"); };
+
+    // Compares a value read from the game with VALUE.
+    auto compare = [&](const ScriptValue& v, const std::string& what) -> Check {
+        const bool equality = c.op == CompareOp::Eq || c.op == CompareOp::Ne;
+        auto wrong = [&](const std::string& kind) {
+            return Check{Check::Wrong, what + " is " + kind + "; " + opText(c.op) + " " + quote(c.value) + " cannot compare with it"};
+        };
+        if (auto* d = std::get_if<double>(&v)) {
+            if (!c.number) return wrong("a number");
+            return holds(compareNumbers(*d, c.op, *c.number), formatNumber(*d));
+        }
+        if (auto* b = std::get_if<bool>(&v)) {
+            if (!equality || (c.value != "true" && c.value != "false")) return wrong("true or false");
+            return holds((*b == (c.value == "true")) == (c.op == CompareOp::Eq), tf(*b));
+        }
+        if (auto* s = std::get_if<std::string>(&v)) {
+            if (!equality) return wrong("text");
+            return holds((*s == c.value) == (c.op == CompareOp::Eq), quote(*s));
+        }
+        if (auto* o = std::get_if<GameObject*>(&v)) {
+            if (!equality) return wrong("a reference");
+            const bool same = c.value == "null" ? *o == nullptr : *o && ((*o)->name == c.value || (*o)->path() == c.value);
+            return holds(same == (c.op == CompareOp::Eq), *o ? quote((*o)->path()) : "null");
+        }
+        if (!equality) return wrong("nothing (out of range)");
+        return holds((c.value == "null") == (c.op == CompareOp::Eq), "nothing (out of range)");
+    };
+
+    switch (c.kind) {
+    case CondKind::Scene: {
+        const std::string name = e.sceneName();
+        return holds(name == c.text, quote(name));
+    }
+    case CondKind::Active: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        return holds(f.object->activeInHierarchy() == c.flag, tf(f.object->activeInHierarchy()));
+    }
+    case CondKind::Enabled: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        FoundComponent fc = componentOn(e, *f.object, c.type);
+        if (!fc.component) return {fc.wrong ? Check::Wrong : Check::NotYet, fc.why};
+        return holds(fc.component->enabled() == c.flag, tf(fc.component->enabled()));
+    }
+    case CondKind::Text: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        auto* label = f.object->get<UiText>();
+        if (!label) return {Check::NotYet, quote(f.object->path()) + " without a text label"};
+        return holds(label->text == c.text, quote(label->text));
+    }
+    case CondKind::SettingInt: {
+        const int v = e.settings().getInt(c.text);
+        return holds(compareNumbers(v, c.op, *c.number), std::to_string(v));
+    }
+    case CondKind::SettingString: {
+        const std::string v = e.settings().getString(c.text);
+        return holds(v == c.value, quote(v));
+    }
+    case CondKind::TimeScale:
+        return holds(compareNumbers(e.time().timeScale, c.op, *c.number), formatNumber(e.time().timeScale));
+    case CondKind::Field: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        FoundComponent fc = componentOn(e, *f.object, c.type);
+        if (!fc.component) return {fc.wrong ? Check::Wrong : Check::NotYet, fc.why};
+        const std::string what = c.type + "." + c.member + (c.index >= 0 ? "[" + std::to_string(c.index) + "]" : "");
+        if (const FieldInfo* field = fc.component->type().field(c.member))
+            return compare(field->read(*fc.component, c.index), what);
+        // A text label shows its text whether or not it is a registered field.
+        if (auto* label = dynamic_cast<UiText*>(fc.component); label && c.member == "text" && c.index < 0)
+            return compare(label->text, what);
+        return {Check::Wrong, c.type + " has no field " + quote(c.member)};
+    }
+    case CondKind::Shared: {
+        const SharedField* s = e.types().shared(c.type);
+        if (!s) return {Check::Wrong, "no shared field is named " + quote(c.type)};
+        return compare(s->read(), c.type);
+    }
+    case CondKind::Position: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        const Vec3 p = f.object->position();
+        const double d = glm::length(glm::dvec3(p) - glm::dvec3(c.position));
+        return holds(d <= c.tolerance + 1e-9, "(" + formatNumber(p.x) + ", " + formatNumber(p.y) + ", " +
+                                                   formatNumber(p.z) + "), " + formatNumber(d) + " away");
+    }
+    case CondKind::Log:
+        return holds(e.log().contains(c.text), "no such line among " + std::to_string(e.log().lines().size()));
+    case CondKind::Played:
+        return checkPlayed(c.text);
+    }
+    return {Check::Wrong, "unknown condition"};
+}
+
+} // namespace sc

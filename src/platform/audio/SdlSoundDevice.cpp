@@ -1,0 +1,109 @@
+#include "platform/audio/SdlSoundDevice.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/ProceduralAssets.h"
+#include "platform/core/Resources.h"
+
+namespace sc {
+
+std::unique_ptr<SdlSoundDevice> SdlSoundDevice::open(Log& log, std::string* why) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<SdlSoundDevice> {
+        if (why) *why = what;
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
+    // Floats, stereo; SDL converts to whatever the hardware takes.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
+        std::string what = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(what);
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    std::unique_ptr<SdlSoundDevice> d(new SdlSoundDevice(log, rate, channels));
+    Mix_HookMusic(&SdlSoundDevice::hook, d.get());
+    return d;
+}
+
+SdlSoundDevice::SdlSoundDevice(Log& log, int rate, int channels)
+    : log_(log), rate_(rate > 0 ? rate : kSampleRate), channels_(channels > 0 ? channels : 2), mixer_(rate_) {}
+
+SdlSoundDevice::~SdlSoundDevice() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundDevice::hook(void* self, unsigned char* stream, int bytes) {
+    auto* d = static_cast<SdlSoundDevice*>(self);
+    auto* out = reinterpret_cast<float*>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(float)) / d->channels_;
+    std::lock_guard lock(d->mutex_);
+    if (d->channels_ == 2) {
+        d->mixer_.mix(out, frames);
+        return;
+    }
+    d->scratch_.resize(static_cast<size_t>(frames) * 2);
+    d->mixer_.mix(d->scratch_.data(), frames);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < d->channels_; ++c) out[f * d->channels_ + c] = d->scratch_[static_cast<size_t>(f) * 2 + (c % 2)];
+}
+
+SoftwareMixer::Samples SdlSoundDevice::samples(const SoundClip& clip) {
+    auto it = cache_.find(clip.name);
+    if (it != cache_.end()) return it->second;
+    std::string problem;
+    auto s = std::make_shared<const std::vector<float>>(ProceduralAssets::makeClip(clip, rate_, &problem));
+    if (!problem.empty()) log_.error(problem + "; playing a quiet beep instead");
+    cache_.emplace(clip.name, s);
+    return s;
+}
+
+void SdlSoundDevice::prepare(const Resources& resources) {
+    for (auto& [name, clip] : resources.clips())
+        if (clip) samples(*clip);
+}
+
+void SdlSoundDevice::start(int voice, const SoundClip& clip, float volume, float pitch, bool loop) {
+    SoftwareMixer::Samples s = samples(clip);
+    std::lock_guard lock(mutex_);
+    mixer_.start(voice, std::move(s), rate_, volume, pitch, loop);
+}
+
+void SdlSoundDevice::stop(int voice) {
+    std::lock_guard lock(mutex_);
+    mixer_.stop(voice);
+}
+
+void SdlSoundDevice::pause(int voice) {
+    std::lock_guard lock(mutex_);
+    mixer_.pause(voice);
+}
+
+void SdlSoundDevice::resume(int voice) {
+    std::lock_guard lock(mutex_);
+    mixer_.resume(voice);
+}
+
+void SdlSoundDevice::setVolume(int voice, float volume) {
+    std::lock_guard lock(mutex_);
+    mixer_.setVolume(voice, volume);
+}
+
+void SdlSoundDevice::setPitch(int voice, float pitch) {
+    std::lock_guard lock(mutex_);
+    mixer_.setPitch(voice, pitch);
+}
+
+void SdlSoundDevice::setLoop(int voice, bool loop) {
+    std::lock_guard lock(mutex_);
+    mixer_.setLoop(voice, loop);
+}
+
+} // namespace sc

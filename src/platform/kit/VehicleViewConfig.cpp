@@ -1,0 +1,1 @@
+#include "platform/kit/VehicleViewConfig.h"

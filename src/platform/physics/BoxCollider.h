@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace sc {
+
+// A box of `size` around `center`, in the object's own frame.
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+
+    Kind kind() const override { return Kind::Box; }
+    Bounds localBounds() const override;
+    ShapeKey shapeKey() const override;
+    // Half the box's measures in world units.
+    Vec3 worldHalfExtents() const;
+};
+
+} // namespace sc

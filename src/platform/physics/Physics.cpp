@@ -1,0 +1,282 @@
+#include "platform/physics/Physics.h"
+
+#include <sstream>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/kit/KeyboardVehicleInput.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/kit/TouchVehicleInput.h"
+#include "platform/kit/VehicleCameraController.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/kit/VehicleDamage.h"
+#include "platform/kit/VehicleTelemetry.h"
+#include "platform/kit/VehicleViewConfig.h"
+#include "platform/kit/WaypointMover.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace sc {
+
+namespace {
+
+using C = RigidBody::Constraints;
+
+const std::vector<std::pair<std::string, C>>& constraintNames() {
+    static const std::vector<std::pair<std::string, C>> names = {
+        {"None", C::None},
+        {"FreezePositionX", C::FreezePositionX},
+        {"FreezePositionY", C::FreezePositionY},
+        {"FreezePositionZ", C::FreezePositionZ},
+        {"FreezeRotationX", C::FreezeRotationX},
+        {"FreezeRotationY", C::FreezeRotationY},
+        {"FreezeRotationZ", C::FreezeRotationZ},
+        {"FreezePosition", C::FreezePosition},
+        {"FreezeRotation", C::FreezeRotation},
+        {"FreezeAll", C::FreezeAll},
+    };
+    return names;
+}
+
+} // namespace
+
+// Constraints are written as one name, "A|B", a list of names, or the flag number.
+template <>
+struct FieldTraits<RigidBody::Constraints> {
+    static std::string expected() {
+        return "constraint names (\"FreezePositionY\", \"FreezeRotation\", \"FreezeAll\", \"None\"...), as one name, "
+               "\"A|B\" or a list";
+    }
+    static unsigned named(const std::string& n) {
+        for (auto& [name, value] : constraintNames())
+            if (name == n) return static_cast<unsigned>(value);
+        throw FieldError(expected(), "\"" + n + "\"");
+    }
+    static void load(C& v, const nlohmann::json& j, const LoadContext&) {
+        unsigned bits = 0;
+        if (j.is_number_unsigned() || j.is_number_integer()) {
+            const long long n = j.get<long long>();
+            if (n < 0 || (static_cast<unsigned long long>(n) & ~static_cast<unsigned long long>(C::FreezeAll)) != 0)
+                throw FieldError(expected(), describeJson(j));
+            bits = static_cast<unsigned>(n);
+        } else if (j.is_string()) {
+            std::stringstream parts(j.get<std::string>());
+            std::string part;
+            while (std::getline(parts, part, '|')) bits |= named(part);
+        } else if (j.is_array()) {
+            for (auto& e : j) {
+                if (!e.is_string()) throw FieldError(expected(), describeJson(j));
+                bits |= named(e.get<std::string>());
+            }
+        } else {
+            throw FieldError(expected(), describeJson(j));
+        }
+        v = static_cast<C>(bits);
+    }
+    static void copy(const C& a, C& b, const Remap&) { b = a; }
+    static ScriptValue read(const C& v, int) { return static_cast<double>(static_cast<unsigned>(v)); }
+};
+
+// A centre of mass is written as a point [x, y, z] in the object's frame, or "automatic".
+template <>
+struct FieldTraits<RigidBody::CenterOfMassSetting> {
+    static std::string expected() { return "[x, y, z] or \"automatic\""; }
+    static void load(RigidBody::CenterOfMassSetting& v, const nlohmann::json& j, const LoadContext&) {
+        if (j.is_string() && j.get<std::string>() == "automatic") {
+            v = {Vec3(0), true};
+            return;
+        }
+        try {
+            v = {detail::jsonVec(j, 3, "[x, y, z]"), false};
+        } catch (const FieldError&) {
+            throw FieldError(expected(), describeJson(j));
+        }
+    }
+    static void copy(const RigidBody::CenterOfMassSetting& a, RigidBody::CenterOfMassSetting& b, const Remap&) { b = a; }
+    static ScriptValue read(const RigidBody::CenterOfMassSetting& v, int i) { return double(v.local[i < 0 || i > 2 ? 0 : i]); }
+};
+
+namespace {
+
+template <class T>
+TypeBuilder<T> colliderType(TypeRegistry& types, const std::string& name) {
+    return types.type<T>(name).template inherits<Collider>();
+}
+
+} // namespace
+
+void registerPhysicsTypes(TypeRegistry& types) {
+    if (types.find("RigidBody")) return;
+
+    types.type<RigidBody>("RigidBody")
+        .field("mass", &RigidBody::mass)
+        .field("drag", &RigidBody::drag)
+        .field("angularDrag", &RigidBody::angularDrag)
+        .field("useGravity", &RigidBody::useGravity)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("constraints", &RigidBody::constraints)
+        .enumField("interpolation", &RigidBody::interpolation,
+                   {{"none", RigidBody::Interpolation::None},
+                    {"interpolate", RigidBody::Interpolation::Interpolate},
+                    {"extrapolate", RigidBody::Interpolation::Extrapolate}})
+        .property("centerOfMass", &RigidBody::centerOfMassSetting, &RigidBody::setCenterOfMassSetting)
+        .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
+        .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity);
+
+    types.type<Collider>("Collider")
+        .field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center)
+        .field("friction", &Collider::friction)
+        .field("bounciness", &Collider::bounciness);
+    colliderType<BoxCollider>(types, "BoxCollider").field("size", &BoxCollider::size);
+    colliderType<SphereCollider>(types, "SphereCollider").field("radius", &SphereCollider::radius);
+    colliderType<CapsuleCollider>(types, "CapsuleCollider")
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .enumField("direction", &CapsuleCollider::direction,
+                   {{"x", CapsuleCollider::Direction::X}, {"y", CapsuleCollider::Direction::Y}, {"z", CapsuleCollider::Direction::Z}});
+    colliderType<MeshCollider>(types, "MeshCollider")
+        .field("mesh", &MeshCollider::mesh)
+        .field("vertices", &MeshCollider::vertices)
+        .field("triangles", &MeshCollider::triangles)
+        .field("convex", &MeshCollider::convex);
+    colliderType<PlaneCollider>(types, "PlaneCollider");
+    colliderType<WheelCollider>(types, "WheelCollider")
+        .field("radius", &WheelCollider::radius)
+        .field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .field("suspensionSpring", &WheelCollider::suspensionSpring)
+        .field("suspensionDamper", &WheelCollider::suspensionDamper)
+        .field("grip", &WheelCollider::grip)
+        .field("rollInfluence", &WheelCollider::rollInfluence)
+        .field("visual", &WheelCollider::visual)
+        .field("motorTorque", &WheelCollider::motorTorque)
+        .field("brakeTorque", &WheelCollider::brakeTorque)
+        .field("steerAngle", &WheelCollider::steerAngle);
+
+    using V = VehicleController;
+    types.type<V>("VehicleController")
+        .field("throttleInput", &V::throttleInput)
+        .field("brakeInput", &V::brakeInput)
+        .field("steerInput", &V::steerInput)
+        .field("handbrakeInput", &V::handbrakeInput)
+        .field("reverseInput", &V::reverseInput)
+        .field("maxForwardSpeedKmh", &V::maxForwardSpeedKmh)
+        .field("maxReverseSpeedKmh", &V::maxReverseSpeedKmh)
+        .field("maxMotorTorque", &V::maxMotorTorque)
+        .field("maxBrakeTorque", &V::maxBrakeTorque)
+        .field("handbrakeTorque", &V::handbrakeTorque)
+        .field("engineBrakeTorque", &V::engineBrakeTorque)
+        .field("maxSteerAngle", &V::maxSteerAngle)
+        .field("highSpeedSteerAngle", &V::highSpeedSteerAngle)
+        .field("highSpeedSteerKmh", &V::highSpeedSteerKmh)
+        .enumField("driveType", &V::driveType,
+                   {{"frontWheelDrive", V::DriveType::FrontWheelDrive},
+                    {"rearWheelDrive", V::DriveType::RearWheelDrive},
+                    {"allWheelDrive", V::DriveType::AllWheelDrive}})
+        .field("frontWheels", &V::frontWheels)
+        .field("rearWheels", &V::rearWheels)
+        .field("idleRpm", &V::idleRpm)
+        .field("maxRpm", &V::maxRpm)
+        .field("gearCount", &V::gearCount);
+
+    types.type<KeyboardVehicleInput>("KeyboardVehicleInput")
+        .field("target", &KeyboardVehicleInput::target)
+        .field("handbrakeKey", &KeyboardVehicleInput::handbrakeKey);
+
+    using T = TouchVehicleInput;
+    types.type<T>("TouchVehicleInput")
+        .field("target", &T::target)
+        .field("steerSpeed", &T::steerSpeed)
+        .field("throttlePressed", &T::throttlePressed)
+        .field("brakePressed", &T::brakePressed)
+        .field("leftPressed", &T::leftPressed)
+        .field("rightPressed", &T::rightPressed)
+        .field("handbrakePressed", &T::handbrakePressed)
+        .op("ThrottlePress", &T::throttlePress)
+        .op("ThrottleRelease", &T::throttleRelease)
+        .op("BrakePress", &T::brakePress)
+        .op("BrakeRelease", &T::brakeRelease)
+        .op("LeftPress", &T::leftPress)
+        .op("LeftRelease", &T::leftRelease)
+        .op("RightPress", &T::rightPress)
+        .op("RightRelease", &T::rightRelease)
+        .op("HandbrakePress", &T::handbrakePress)
+        .op("HandbrakeRelease", &T::handbrakeRelease)
+        .op("ReleaseAll", &T::releaseAll);
+
+    types.type<VehicleTelemetry>("VehicleTelemetry")
+        .field("target", &VehicleTelemetry::target)
+        .field("speedKmh", &VehicleTelemetry::speedKmh)
+        .field("engineRpm", &VehicleTelemetry::engineRpm)
+        .field("gear", &VehicleTelemetry::gear)
+        .field("throttle", &VehicleTelemetry::throttle)
+        .field("brake", &VehicleTelemetry::brake)
+        .field("steering", &VehicleTelemetry::steering)
+        .field("grounded", &VehicleTelemetry::grounded);
+
+    types.type<VehicleDamage>("VehicleDamage")
+        .field("enableRepairKey", &VehicleDamage::enableRepairKey)
+        .field("repairKey", &VehicleDamage::repairKey)
+        .field("impactThreshold", &VehicleDamage::impactThreshold)
+        .field("damagePerImpact", &VehicleDamage::damagePerImpact)
+        .field("damage", &VehicleDamage::damage)
+        .field("impacts", &VehicleDamage::impacts)
+        .op("Repair", &VehicleDamage::repair);
+
+    types.type<VehicleViewConfig>("VehicleViewConfig")
+        .field("lookAtPoint", &VehicleViewConfig::lookAtPoint)
+        .field("driverView", &VehicleViewConfig::driverView)
+        .field("viewDistance", &VehicleViewConfig::viewDistance)
+        .field("viewHeight", &VehicleViewConfig::viewHeight);
+
+    using Cam = VehicleCameraController;
+    types.type<Cam>("VehicleCameraController")
+        .enumField("mode", &Cam::mode,
+                   {{"fixed", Cam::Mode::Fixed}, {"smoothFollow", Cam::Mode::SmoothFollow}, {"mouseOrbit", Cam::Mode::MouseOrbit}})
+        .field("fixedAnchor", &Cam::fixedAnchor)
+        .field("followTarget", &Cam::followTarget)
+        .field("driverView", &Cam::driverView)
+        .field("followDistance", &Cam::followDistance)
+        .field("followHeight", &Cam::followHeight)
+        .field("heightDamping", &Cam::heightDamping)
+        .field("rotationDamping", &Cam::rotationDamping)
+        .field("lookAtHeight", &Cam::lookAtHeight)
+        .field("orbitDistance", &Cam::orbitDistance)
+        .field("orbitSensitivity", &Cam::orbitSensitivity)
+        .field("orbitMinPitch", &Cam::orbitMinPitch)
+        .field("orbitMaxPitch", &Cam::orbitMaxPitch)
+        .op("ResetSmoothing", &Cam::resetSmoothing)
+        .op("SetMode", &Cam::setMode);
+
+    using W = WaypointMover;
+    types.type<W>("WaypointMover")
+        .field("points", &W::points)
+        .field("path", &W::path)
+        .field("speed", &W::speed)
+        .enumField("loopType", &W::loopType, {{"once", W::LoopType::Once}, {"loop", W::LoopType::Loop}, {"pingPong", W::LoopType::PingPong}})
+        .field("startOnLoad", &W::startOnLoad)
+        .field("faceForward", &W::faceForward)
+        .op("Start", &W::start)
+        .op("Stop", &W::stop)
+        .op("Pause", &W::pause)
+        .op("Resume", &W::resume)
+        .op("SetSpeed", &W::setSpeed)
+        .op("SetPath", &W::setPathNamed)
+        .op("SetLoopType", &W::setLoopType);
+}
+
+void addPhysicsSystem(Engine& engine) {
+    if (!engine.system<PhysicsSystem>()) engine.addSystem(std::make_unique<PhysicsSystem>(engine));
+}
+
+std::optional<RaycastHit> raycast(Engine& engine, const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  bool hitTriggers) {
+    PhysicsSystem* p = PhysicsSystem::of(engine);
+    if (!p) return std::nullopt;
+    return p->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+} // namespace sc

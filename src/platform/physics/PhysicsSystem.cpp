@@ -1,0 +1,153 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <cmath>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/kit/VehicleController.h"
+
+namespace sc {
+
+namespace {
+
+using Event = PhysicsWorldImpl::ContactEvent;
+using Kind = PhysicsWorldImpl::EventKind;
+
+const char* handlerName(Kind k) {
+    switch (k) {
+    case Kind::TriggerEnter: return "trigger enter";
+    case Kind::TriggerStay: return "trigger stay";
+    case Kind::TriggerExit: return "trigger exit";
+    case Kind::CollisionEnter: return "collision enter";
+    case Kind::CollisionStay: return "collision stay";
+    case Kind::CollisionExit: return "collision exit";
+    }
+    return "contact";
+}
+
+void call(Component& c, Kind k, Collider& other, const Collision& col) {
+    switch (k) {
+    case Kind::TriggerEnter: c.onTriggerEnter(other); break;
+    case Kind::TriggerStay: c.onTriggerStay(other); break;
+    case Kind::TriggerExit: c.onTriggerExit(other); break;
+    case Kind::CollisionEnter: c.onCollisionEnter(col); break;
+    case Kind::CollisionStay: c.onCollisionStay(col); break;
+    case Kind::CollisionExit: c.onCollisionExit(col); break;
+    }
+}
+
+// Hands each event to both sides. Before every single call both colliders must still be in the
+// world and the receiving object active, so that what a handler switches off hears nothing more.
+void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& events) {
+    std::vector<Component*> list;
+    for (const Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            const std::uint64_t selfId = side == 0 ? e.a : e.b, otherId = side == 0 ? e.b : e.a;
+            Collider* self = world.colliderById(selfId);
+            Collider* other = world.colliderById(otherId);
+            if (!self || !other) break;
+            RigidBody* selfBody = world.bodyOf(*self);
+            RigidBody* otherBody = world.bodyOf(*other);
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            Collision col;
+            col.collider = other;
+            col.rigidBody = otherBody;
+            col.gameObject = otherBody ? &otherBody->object() : &other->object();
+            col.thisCollider = self;
+            col.point = e.point;
+            col.normal = e.normal * sign;
+            col.relativeVelocity = e.relativeVelocity * sign;
+            col.impulse = e.impulse * sign;
+            GameObject* targets[2] = {&self->object(), selfBody && &selfBody->object() != &self->object() ? &selfBody->object() : nullptr};
+            for (GameObject* target : targets) {
+                if (!target || !target->activeInHierarchy()) continue;
+                list.clear();
+                for (auto& c : target->components()) list.push_back(c.get());
+                for (Component* c : list) {
+                    if (!world.colliderById(selfId) || !world.colliderById(otherId)) break;
+                    if (!target->activeInHierarchy()) break;
+                    engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, *other, col); });
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (VehicleController* v : vehicles_) v->physics_ = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::of(Engine& engine) { return engine.system<PhysicsSystem>(); }
+
+void PhysicsSystem::physicsStep(Engine& engine, float dt) {
+    // A controller may leave the list while another one runs (its handler switches it off).
+    std::vector<VehicleController*> live = vehicles_;
+    for (VehicleController* v : live)
+        if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end())
+            engine.guarded(*v, "physics step", [&] { v->prePhysicsStep(dt); });
+    std::vector<PhysicsWorldImpl::ContactEvent> events;
+    impl_->step(dt, events);
+    live = vehicles_;
+    for (VehicleController* v : live)
+        if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end())
+            engine.guarded(*v, "physics step", [&] { v->postPhysicsStep(dt); });
+    deliver(engine, *impl_, events);
+}
+
+Vec3 PhysicsSystem::gravity() const { return impl_->gravity(); }
+void PhysicsSystem::setGravity(const Vec3& g) { impl_->setGravity(g); }
+
+std::optional<RaycastHit> PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 bool hitTriggers) {
+    auto hits = impl_->raycast(origin, direction, maxDistance, hitTriggers, true);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  bool hitTriggers) {
+    return impl_->raycast(origin, direction, maxDistance, hitTriggers, false);
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(const Vec3& center, float radius, bool hitTriggers) {
+    return impl_->overlapSphere(center, radius, hitTriggers);
+}
+
+Ray PhysicsSystem::screenPointToRay(Vec2 pixel, Vec2 screenSize, const Vec3& cameraPosition, const Quat& cameraRotation,
+                                    float fieldOfView, float aspect, float nearClip) {
+    const float w = screenSize.x > 0 ? screenSize.x : 1, h = screenSize.y > 0 ? screenSize.y : 1;
+    const float x = 2 * pixel.x / w - 1;
+    const float y = 1 - 2 * pixel.y / h; // pixels count down from the top
+    const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const Vec3 local = glm::normalize(Vec3(x * t * aspect, y * t, 1));
+    Ray r;
+    r.direction = glm::normalize(cameraRotation * local);
+    r.origin = cameraPosition + r.direction * (nearClip / local.z);
+    return r;
+}
+
+void PhysicsSystem::addCollider(Collider& c) { impl_->addCollider(c); }
+void PhysicsSystem::removeCollider(Collider& c) { impl_->removeCollider(c); }
+void PhysicsSystem::addBody(RigidBody& b) { impl_->addBody(b); }
+void PhysicsSystem::removeBody(RigidBody& b) { impl_->removeBody(b); }
+
+void PhysicsSystem::addVehicle(VehicleController& v) {
+    if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+    v.physics_ = this;
+}
+
+void PhysicsSystem::removeVehicle(VehicleController& v) {
+    std::erase(vehicles_, &v);
+    v.physics_ = nullptr;
+}
+
+int PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }
+int PhysicsSystem::colliderCount() const { return impl_->colliderCount(); }
+
+} // namespace sc

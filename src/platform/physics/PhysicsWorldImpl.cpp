@@ -1,0 +1,1159 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace sc {
+
+namespace {
+
+constexpr int kBodyTag = 1;     // user index of a body's collision object
+constexpr int kColliderTag = 2; // user index of a collider's own collision object
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+// A contact counts as touching up to this gap (solid) or only when overlapping (triggers).
+constexpr btScalar kContactSlop = 0.01f;
+// Rays are cast at most this far; "unlimited" means this.
+constexpr float kMaxRay = 20000;
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 vec(const btVector3& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+Quat quat(const btQuaternion& q) {
+    return glm::normalize(Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+                               static_cast<float>(q.z())));
+}
+
+bool nearlyEqual(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > 1e-10f) return false;
+    return true;
+}
+
+bool isIdentity(const btTransform& t) { return nearlyEqual(t, btTransform::getIdentity()); }
+
+float dampingOf(float perSecond) { return std::clamp(1.0f - std::exp(-std::max(0.0f, perSecond)), 0.0f, 1.0f); }
+
+float volumeOf(const Collider::ShapeKey& k, const Collider& c) {
+    switch (k.kind) {
+    case Collider::Kind::Box: return 8 * k.a * k.b * k.c;
+    case Collider::Kind::Sphere: return 4.18879f * k.a * k.a * k.a;
+    case Collider::Kind::Capsule: return 3.14159f * k.a * k.a * std::max(0.0f, k.b - 2 * k.a) + 4.18879f * k.a * k.a * k.a;
+    default: {
+        const Vec3 s = c.bounds().size();
+        return s.x * s.y * s.z;
+    }
+    }
+}
+
+// A kinematic body's target placement, which Bullet reads at the start of each step to work out
+// the body's velocity.
+class TargetMotionState : public btMotionState {
+public:
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return PhysicsWorldImpl::pairWanted(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                            static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+} // namespace
+
+// ---- records ------------------------------------------------------------------------------------
+
+struct PhysicsWorldImpl::ColliderRec {
+    enum class Role { None, Static, Child, Attached, Wheel, Ignored };
+
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    bool dead = false;
+    bool resolved = false;
+    BodyRec* body = nullptr;
+    Role role = Role::None;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionObject> object; // Static and Attached
+    int child = -1;                            // index among the body's solid shapes
+    int wheel = -1;                            // index among the body's vehicle wheels
+    Collider::ShapeKey key{};
+    bool keyValid = false;
+    bool hull = false;
+    bool broken = false; // the shape could not be made; waits for the collider to change
+    bool trigger = false;
+    float friction = 0, bounciness = 0;
+    unsigned version = 0;
+    btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
+    bool planeReported = false;
+};
+
+struct PhysicsWorldImpl::BodyRec {
+    RigidBody* rb = nullptr;
+    std::uint64_t id = 0;
+    bool dead = false;
+    bool dirty = true;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<TargetMotionState> motion;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<ColliderRec*> colliders; // every collider it owns
+    std::vector<ColliderRec*> children;  // its solid shapes, by compound index
+    std::vector<ColliderRec*> attached;
+    std::vector<ColliderRec*> wheels;
+    std::vector<std::unique_ptr<btCollisionShape>> retired; // shapes the old compound may still use
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    bool solo = false;
+    bool shapeless = false;
+    bool kinematic = false;
+    Vec3 com{0}; // centre of mass in the object's unscaled frame
+    unsigned version = 0;
+    // What was last applied from the component.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true;
+    bool autoCom = true;
+    Vec3 fixedCom{0};
+    RigidBody::Constraints constraints = RigidBody::Constraints::None;
+    // Velocities as the step began, for the relative velocity of new contacts.
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
+};
+
+namespace {
+
+// Wheel rays see everything solid except the car they hold up.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const PhysicsWorldImpl::BodyRec& self) : world_(world), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            const PhysicsWorldImpl::BodyRec* self;
+            Callback(const btVector3& a, const btVector3& b, const PhysicsWorldImpl::BodyRec* s)
+                : ClosestRayResultCallback(a, b), self(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (!o->hasContactResponse() || PhysicsWorldImpl::belongsTo(o, self)) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } cb(from, to, &self_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const PhysicsWorldImpl::BodyRec& self_;
+};
+
+} // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine, PhysicsSystem& system) : engine_(engine), system_(system) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static shapes are moved only by sync, which refreshes their boxes itself.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(bt(gravity_));
+    placeholder_ = std::make_unique<btSphereShape>(0.05f);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (auto& b : bodies_) {
+        if (!b->dead) b->rb->physics_ = nullptr;
+        removeBodyFromWorld(*b);
+    }
+    for (auto& r : colliders_) {
+        if (!r->dead) r->collider->physics_ = nullptr;
+        removeOwnObject(*r);
+    }
+    bodies_.clear();
+    colliders_.clear();
+}
+
+void PhysicsWorldImpl::logError(const Component& c, const std::string& what) const {
+    engine_.log().error(c.object().path() + ": " + c.type().name + ": " + what);
+}
+
+// ---- joining and leaving ------------------------------------------------------------------------
+
+void PhysicsWorldImpl::addCollider(Collider& c) {
+    if (colliderIndex_.count(&c)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &c;
+    rec->id = nextId_++;
+    colliderIndex_[&c] = rec.get();
+    colliderIds_[rec->id] = rec.get();
+    c.physics_ = &system_;
+    colliders_.push_back(std::move(rec));
+}
+
+void PhysicsWorldImpl::removeCollider(Collider& c) {
+    auto it = colliderIndex_.find(&c);
+    if (it == colliderIndex_.end()) return;
+    ColliderRec& r = *it->second;
+    detach(r);
+    removeOwnObject(r);
+    forgetPairs(r.id);
+    r.dead = true;
+    r.collider = nullptr;
+    c.physics_ = nullptr;
+    colliderIds_.erase(r.id);
+    colliderIndex_.erase(it);
+    needsCompact_ = true;
+}
+
+void PhysicsWorldImpl::addBody(RigidBody& rb) {
+    if (bodyIndex_.count(&rb)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = &rb;
+    rec->id = nextId_++;
+    bodyIndex_[&rb] = rec.get();
+    rb.physics_ = &system_;
+    bodies_.push_back(std::move(rec));
+    // Colliders below it may now belong to it rather than to a body further up, or be static.
+    for (Collider* c : rb.object().getAllInChildren<Collider>(true))
+        if (auto ci = colliderIndex_.find(c); ci != colliderIndex_.end()) ci->second->resolved = false;
+}
+
+void PhysicsWorldImpl::removeBody(RigidBody& rb) {
+    auto it = bodyIndex_.find(&rb);
+    if (it == bodyIndex_.end()) return;
+    BodyRec& b = *it->second;
+    removeBodyFromWorld(b);
+    for (ColliderRec* r : b.colliders) {
+        removeOwnObject(*r);
+        if (r->role == ColliderRec::Role::Wheel) static_cast<WheelCollider&>(*r->collider).simulated_ = false;
+        r->body = nullptr;
+        r->role = ColliderRec::Role::None;
+        r->resolved = false;
+        r->child = r->wheel = -1;
+        // The shape may have been in the compound just destroyed; it is rebuilt for its new role.
+        r->shape.reset();
+        r->mesh.reset();
+        r->keyValid = false;
+    }
+    b.colliders.clear();
+    b.children.clear();
+    b.attached.clear();
+    b.wheels.clear();
+    b.dead = true;
+    rb.physics_ = nullptr;
+    b.rb = nullptr;
+    bodyIndex_.erase(it);
+    needsCompact_ = true;
+}
+
+void PhysicsWorldImpl::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(colliders_, [](const std::unique_ptr<ColliderRec>& r) { return r->dead; });
+    std::erase_if(bodies_, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
+}
+
+PhysicsWorldImpl::BodyRec* PhysicsWorldImpl::findOwner(const Collider& c) const {
+    for (const GameObject* o = &c.object(); o; o = o->parent())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()))
+                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) return it->second;
+    return nullptr;
+}
+
+void PhysicsWorldImpl::detach(ColliderRec& r) {
+    BodyRec* b = r.body;
+    if (!b) {
+        removeOwnObject(r);
+        r.role = ColliderRec::Role::None;
+        return;
+    }
+    removeOwnObject(r);
+    if (r.role == ColliderRec::Role::Child) {
+        // The body's compound still points at this shape until the body is rebuilt.
+        if (r.shape) b->retired.push_back(std::move(r.shape));
+        if (r.mesh) b->retiredMeshes.push_back(std::move(r.mesh));
+        r.keyValid = false;
+        if (r.child >= 0 && r.child < static_cast<int>(b->children.size())) b->children[static_cast<size_t>(r.child)] = nullptr;
+    }
+    if (r.role == ColliderRec::Role::Wheel) {
+        if (r.wheel >= 0 && r.wheel < static_cast<int>(b->wheels.size())) b->wheels[static_cast<size_t>(r.wheel)] = nullptr;
+        static_cast<WheelCollider&>(*r.collider).simulated_ = false;
+    }
+    std::erase(b->colliders, &r);
+    std::erase(b->attached, &r);
+    b->dirty = true;
+    r.body = nullptr;
+    r.role = ColliderRec::Role::None;
+    r.child = r.wheel = -1;
+}
+
+void PhysicsWorldImpl::attach(ColliderRec& r, BodyRec* owner) {
+    r.body = owner;
+    if (owner) {
+        owner->colliders.push_back(&r);
+        owner->dirty = true;
+    } else {
+        buildStatic(r);
+    }
+}
+
+void PhysicsWorldImpl::removeOwnObject(ColliderRec& r) {
+    if (r.object) {
+        world_->removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+}
+
+// ---- shapes -------------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::ensureShape(ColliderRec& r, bool hull) {
+    Collider& c = *r.collider;
+    const Collider::ShapeKey key = c.shapeKey();
+    if (r.keyValid && r.key == key && r.hull == hull && (r.shape || r.broken)) return !r.broken;
+    r.key = key;
+    r.keyValid = true;
+    r.hull = hull;
+    r.broken = false;
+    r.shape.reset();
+    r.mesh.reset();
+    switch (key.kind) {
+    case Collider::Kind::Box: {
+        const btVector3 h(std::max(key.a, 0.001f), std::max(key.b, 0.001f), std::max(key.c, 0.001f));
+        auto box = std::make_unique<btBoxShape>(h);
+        // A margin bigger than the box would round it off; Bullet keeps the outer size.
+        box->setMargin(std::min<btScalar>(0.04f, std::min({h.x(), h.y(), h.z()}) * 0.2f));
+        r.shape = std::move(box);
+        break;
+    }
+    case Collider::Kind::Sphere: r.shape = std::make_unique<btSphereShape>(std::max(key.a, 0.001f)); break;
+    case Collider::Kind::Capsule: {
+        const float radius = std::max(key.a, 0.001f), straight = std::max(0.0f, key.b - 2 * key.a);
+        if (key.axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+        else if (key.axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+        else r.shape = std::make_unique<btCapsuleShape>(radius, straight);
+        break;
+    }
+    case Collider::Kind::Mesh: {
+        auto& mc = static_cast<MeshCollider&>(c);
+        std::vector<Vec3> verts;
+        std::vector<int> tris;
+        std::string error;
+        if (!mc.buildTriangles(verts, tris, error)) {
+            logError(c, error);
+            r.broken = true;
+            return false;
+        }
+        const Vec3 s(key.a, key.b, key.c);
+        if (hull || mc.convex) {
+            auto h = std::make_unique<btConvexHullShape>();
+            for (const Vec3& v : verts) h->addPoint(bt(v * s), false);
+            h->recalcLocalAabb();
+            h->setMargin(0.01f);
+            r.shape = std::move(h);
+        } else {
+            r.mesh = std::make_unique<btTriangleMesh>();
+            for (size_t i = 0; i + 2 < tris.size(); i += 3)
+                r.mesh->addTriangle(bt(verts[static_cast<size_t>(tris[i])] * s), bt(verts[static_cast<size_t>(tris[i + 1])] * s),
+                                    bt(verts[static_cast<size_t>(tris[i + 2])] * s));
+            r.shape = std::make_unique<btBvhTriangleMeshShape>(r.mesh.get(), true, true);
+        }
+        break;
+    }
+    case Collider::Kind::Plane: r.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0); break;
+    case Collider::Kind::Wheel: r.broken = true; return false;
+    }
+    return true;
+}
+
+btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& r) const {
+    const Collider& c = *r.collider;
+    const GameObject& o = c.object();
+    return btTransform(bt(o.rotation()), bt(o.transformPoint(c.center)));
+}
+
+btTransform PhysicsWorldImpl::bodyFrame(const BodyRec& b) const {
+    const GameObject& o = b.rb->object();
+    const Quat q = o.rotation();
+    return btTransform(bt(q), bt(o.position() + q * b.com));
+}
+
+void PhysicsWorldImpl::buildStatic(ColliderRec& r) {
+    removeOwnObject(r);
+    Collider& c = *r.collider;
+    r.trigger = c.isTrigger;
+    r.friction = c.friction;
+    r.bounciness = c.bounciness;
+    r.version = c.object().placementVersion();
+    if (c.kind() == Collider::Kind::Wheel) { // a wheel without a body holds nothing up
+        r.key = c.shapeKey();
+        r.keyValid = true;
+        r.role = ColliderRec::Role::Ignored;
+        return;
+    }
+    if (!ensureShape(r, false)) {
+        r.role = ColliderRec::Role::Ignored;
+        return;
+    }
+    r.role = ColliderRec::Role::Static;
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setCollisionShape(r.shape.get());
+    r.object->setWorldTransform(colliderWorld(r));
+    r.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    r.object->setFriction(r.friction);
+    r.object->setRestitution(r.bounciness);
+    r.object->setUserPointer(&r);
+    r.object->setUserIndex(kColliderTag);
+    world_->addCollisionObject(r.object.get(), kGroup, kMask);
+    // Static shapes need no box refresh each step; sync refreshes them when they move.
+    r.object->setActivationState(ISLAND_SLEEPING);
+}
+
+// ---- bodies -------------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::removeBodyFromWorld(BodyRec& b) {
+    b.vehicle.reset();
+    b.raycaster.reset();
+    if (b.body) world_->removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    b.motion.reset();
+    for (ColliderRec* r : b.attached) removeOwnObject(*r);
+    b.retired.clear();
+    b.retiredMeshes.clear();
+}
+
+void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
+    // Keep the velocity the body had, and how far its wheels had turned.
+    if (b.body && !b.kinematic) {
+        b.rb->velocity_ = vec(b.body->getLinearVelocity());
+        b.rb->angularVelocity_ = glm::degrees(vec(b.body->getAngularVelocity()));
+    }
+    std::vector<std::pair<const ColliderRec*, btScalar>> spins;
+    if (b.vehicle)
+        for (size_t i = 0; i < b.wheels.size(); ++i)
+            if (b.wheels[i]) spins.emplace_back(b.wheels[i], b.vehicle->getWheelInfo(static_cast<int>(i)).m_rotation);
+    removeBodyFromWorld(b);
+    RigidBody& rb = *b.rb;
+    GameObject& o = rb.object();
+    b.kinematic = rb.isKinematic;
+    b.children.clear();
+    b.attached.clear();
+    b.wheels.clear();
+
+    std::vector<ColliderRec*> solids;
+    for (ColliderRec* r : b.colliders) {
+        Collider& c = *r->collider;
+        r->trigger = c.isTrigger;
+        r->friction = c.friction;
+        r->bounciness = c.bounciness;
+        r->child = r->wheel = -1;
+        const Collider::Kind k = c.kind();
+        if (k == Collider::Kind::Wheel || k == Collider::Kind::Plane) {
+            r->key = c.shapeKey();
+            r->keyValid = true;
+        }
+        if (k == Collider::Kind::Wheel) {
+            r->role = ColliderRec::Role::Wheel;
+            b.wheels.push_back(r);
+            continue;
+        }
+        if (k == Collider::Kind::Plane) {
+            r->role = ColliderRec::Role::Ignored;
+            if (!r->planeReported) logError(c, "a plane is static ground only; it is ignored on a rigid body");
+            r->planeReported = true;
+            continue;
+        }
+        const bool concave = k == Collider::Kind::Mesh && !static_cast<MeshCollider&>(c).convex;
+        if (r->trigger || (concave && b.kinematic)) {
+            r->role = ensureShape(*r, false) ? ColliderRec::Role::Attached : ColliderRec::Role::Ignored;
+            if (r->role == ColliderRec::Role::Attached) b.attached.push_back(r);
+            continue;
+        }
+        r->role = ensureShape(*r, concave) ? ColliderRec::Role::Child : ColliderRec::Role::Ignored;
+        if (r->role == ColliderRec::Role::Child) solids.push_back(r);
+    }
+
+    // Centre of mass: fixed by the component, or the volume-weighted centre of the solid shapes.
+    const Quat q = o.rotation();
+    const Vec3 p = o.position();
+    if (!rb.automaticCenterOfMass_) {
+        b.com = glm::inverse(q) * (o.transformPoint(rb.centerOfMass_) - p);
+    } else {
+        Vec3 sum(0);
+        float total = 0;
+        for (ColliderRec* r : solids) {
+            const float v = std::max(volumeOf(r->key, *r->collider), 1e-9f);
+            sum += v * (glm::inverse(q) * (vec(colliderWorld(*r).getOrigin()) - p));
+            total += v;
+        }
+        b.com = total > 0 ? sum / total : Vec3(0);
+        rb.centerOfMass_ = o.inverseTransformPoint(p + q * b.com);
+    }
+    b.autoCom = rb.automaticCenterOfMass_;
+    b.fixedCom = rb.centerOfMass_;
+
+    const btTransform frame = bodyFrame(b);
+    const btTransform inv = frame.inverse();
+    for (ColliderRec* r : solids) r->local = inv * colliderWorld(*r);
+    for (ColliderRec* r : b.attached) r->local = inv * colliderWorld(*r);
+
+    btCollisionShape* shape = nullptr;
+    b.solo = solids.size() == 1 && isIdentity(solids.front()->local);
+    b.shapeless = solids.empty();
+    if (b.shapeless) {
+        shape = placeholder_.get();
+    } else if (b.solo) {
+        shape = solids.front()->shape.get();
+        solids.front()->child = 0;
+        b.children = solids;
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(solids.size() > 4, static_cast<int>(solids.size()));
+        for (ColliderRec* r : solids) {
+            r->child = b.compound->getNumChildShapes();
+            b.compound->addChildShape(r->local, r->shape.get());
+            b.children.push_back(r);
+        }
+        shape = b.compound.get();
+    }
+
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape, btVector3(0, 0, 0));
+    if (b.kinematic) {
+        b.motion = std::make_unique<TargetMotionState>();
+        b.motion->target = frame;
+        info.m_motionState = b.motion.get();
+    }
+    info.m_startWorldTransform = frame;
+    if (!solids.empty()) {
+        info.m_friction = solids.front()->friction;
+        info.m_restitution = solids.front()->bounciness;
+    }
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    int flags = b.body->getCollisionFlags();
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.shapeless) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.body->setCollisionFlags(flags);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyTag);
+    b.mass = -1; // forces applyConfig to set the mass
+    applyConfig(b);
+    world_->addRigidBody(b.body.get(), kGroup, kMask);
+    // Bodies never sleep: contacts and triggers keep reporting, and nothing needs waking.
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    applyConfig(b); // adding a body gives it the world's gravity; put back its own
+    if (!b.kinematic) {
+        b.body->setLinearVelocity(bt(rb.velocity_) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(bt(glm::radians(rb.angularVelocity_)) * b.body->getAngularFactor());
+    }
+    rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+
+    for (ColliderRec* r : b.attached) {
+        r->object = std::make_unique<btCollisionObject>();
+        r->object->setCollisionShape(r->shape.get());
+        r->object->setWorldTransform(frame * r->local);
+        r->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     (r->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        r->object->setFriction(r->friction);
+        r->object->setRestitution(r->bounciness);
+        r->object->setUserPointer(r);
+        r->object->setUserIndex(kColliderTag);
+        world_->addCollisionObject(r->object.get(), kGroup, kMask);
+    }
+
+    // Wheels make the body a raycast vehicle, unless it is kinematic (nothing to hold up).
+    if (!b.wheels.empty()) {
+        for (size_t i = 0; i < b.wheels.size(); ++i) {
+            b.wheels[i]->wheel = static_cast<int>(i);
+            b.wheels[i]->local = inv * colliderWorld(*b.wheels[i]);
+        }
+        if (!b.kinematic) {
+            b.raycaster = std::make_unique<WheelRaycaster>(*world_, b);
+            btRaycastVehicle::btVehicleTuning tuning;
+            b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
+            b.vehicle->setCoordinateSystem(0, 1, 2);
+            for (ColliderRec* r : b.wheels) {
+                auto& wc = static_cast<WheelCollider&>(*r->collider);
+                btWheelInfo& w = b.vehicle->addWheel(r->local.getOrigin(), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                     std::max(wc.suspensionDistance, 0.001f), std::max(wc.radius, 0.01f),
+                                                     tuning, false);
+                for (auto& [rec, spin] : spins)
+                    if (rec == r) w.m_rotation = spin;
+            }
+            tuneWheels(b, engine_.time().fixedDeltaTime);
+            for (int i = 0; i < b.vehicle->getNumWheels(); ++i) b.vehicle->updateWheelTransform(i, false);
+        }
+        for (ColliderRec* r : b.wheels) static_cast<WheelCollider&>(*r->collider).simulated_ = b.vehicle != nullptr;
+    }
+
+    b.version = o.placementVersion();
+    recordVersions(b);
+    b.dirty = false;
+}
+
+void PhysicsWorldImpl::applyMass(BodyRec& b) {
+    RigidBody& rb = *b.rb;
+    b.mass = rb.mass;
+    if (b.kinematic) {
+        b.body->setMassProps(0, btVector3(0, 0, 0));
+        // Massless reads as static to Bullet, which would then skip the kinematic velocity.
+        b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.inertia_ = Vec3(0);
+    } else {
+        const btScalar m = std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (b.shapeless) inertia = btVector3(0.1f, 0.1f, 0.1f) * m; // a ball of half a metre
+        else b.body->getCollisionShape()->calculateLocalInertia(m, inertia);
+        b.body->setMassProps(m, inertia);
+        rb.inertia_ = vec(inertia);
+    }
+    b.body->updateInertiaTensor();
+}
+
+void PhysicsWorldImpl::applyConfig(BodyRec& b) {
+    RigidBody& rb = *b.rb;
+    if (b.mass != rb.mass) applyMass(b);
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.body->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
+    b.constraints = rb.constraints;
+    auto on = [&](RigidBody::Constraints c) { return rb.has(c) ? 0.0f : 1.0f; };
+    using C = RigidBody::Constraints;
+    b.body->setLinearFactor(btVector3(on(C::FreezePositionX), on(C::FreezePositionY), on(C::FreezePositionZ)));
+    b.body->setAngularFactor(btVector3(on(C::FreezeRotationX), on(C::FreezeRotationY), on(C::FreezeRotationZ)));
+    b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
+    b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
+    b.useGravity = rb.useGravity;
+    int flags = b.body->getFlags();
+    if (rb.useGravity && !b.kinematic) {
+        b.body->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(bt(gravity_));
+    } else {
+        b.body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorldImpl::teleport(BodyRec& b) {
+    const btTransform frame = bodyFrame(b);
+    b.body->setWorldTransform(frame);
+    if (b.kinematic) {
+        b.motion->target = frame;
+        // A hand-placed kinematic body jumps; one moved with movePosition gets a velocity.
+        if (!b.rb->smoothMove_) b.body->setInterpolationWorldTransform(frame);
+    } else {
+        b.body->setInterpolationWorldTransform(frame);
+    }
+    b.rb->smoothMove_ = false;
+    world_->updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorldImpl::followBody(BodyRec& b) {
+    if (!b.body) return;
+    const btTransform& frame = b.body->getWorldTransform();
+    for (ColliderRec* r : b.attached)
+        if (r->object) {
+            r->object->setWorldTransform(frame * r->local);
+            world_->updateSingleAabb(r->object.get());
+        }
+}
+
+void PhysicsWorldImpl::tuneWheels(BodyRec& b, float dt) {
+    if (!b.vehicle) return;
+    const float m = std::max(b.rb->mass, 1e-4f);
+    for (size_t i = 0; i < b.wheels.size(); ++i) {
+        ColliderRec* r = b.wheels[i];
+        if (!r) continue;
+        auto& wc = static_cast<WheelCollider&>(*r->collider);
+        btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(i));
+        const float radius = std::max(wc.radius, 0.01f);
+        const float travel = std::max(wc.suspensionDistance, 0.001f);
+        w.m_chassisConnectionPointCS = r->local.getOrigin();
+        w.m_wheelsRadius = radius;
+        w.m_suspensionRestLength1 = travel;
+        w.m_maxSuspensionTravelCm = travel * 100;
+        w.m_suspensionStiffness = std::max(wc.suspensionSpring, 0.0f) / m;
+        w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = std::max(wc.suspensionDamper, 0.0f) / m;
+        w.m_frictionSlip = std::max(wc.grip, 0.0f);
+        w.m_rollInfluence = std::clamp(wc.rollInfluence, 0.0f, 1.0f);
+        w.m_maxSuspensionForce = m * gravity_.length() * 20 + 1000;
+        w.m_steering = glm::radians(wc.steerAngle);
+        const float brake = std::max(wc.brakeTorque, 0.0f);
+        // Bullet ignores a wheel's brake while it drives; braking wins.
+        w.m_engineForce = brake > 0 ? 0 : wc.motorTorque / radius;
+        w.m_brake = brake / radius * dt;
+    }
+}
+
+void PhysicsWorldImpl::applyPending(BodyRec& b, float dt) {
+    RigidBody& rb = *b.rb;
+    if (b.kinematic) {
+        for (auto& f : rb.force_) f = Vec3(0);
+        for (auto& t : rb.torque_) t = Vec3(0);
+        rb.forcesPending_ = rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+        return;
+    }
+    btRigidBody& body = *b.body;
+    if (rb.velocityDirty_) body.setLinearVelocity(bt(rb.velocity_) * body.getLinearFactor());
+    if (rb.angularVelocityDirty_) body.setAngularVelocity(bt(glm::radians(rb.angularVelocity_)) * body.getAngularFactor());
+    rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+    if (!rb.forcesPending_) return;
+    using M = RigidBody::ForceMode;
+    const float m = std::max(rb.mass, 1e-4f);
+    auto at = [&](const Vec3* list, M mode) { return bt(list[static_cast<int>(mode)]); };
+    body.applyCentralForce(at(rb.force_, M::Force) + at(rb.force_, M::Acceleration) * m);
+    body.applyCentralImpulse(at(rb.force_, M::Impulse) + at(rb.force_, M::VelocityChange) * m);
+    body.applyTorque(at(rb.torque_, M::Force));
+    body.applyTorqueImpulse(at(rb.torque_, M::Impulse));
+    const btVector3 spin = (at(rb.torque_, M::Acceleration) * dt + at(rb.torque_, M::VelocityChange)) * (SIMD_PI / 180);
+    body.setAngularVelocity(body.getAngularVelocity() + spin * body.getAngularFactor());
+    for (auto& f : rb.force_) f = Vec3(0);
+    for (auto& t : rb.torque_) t = Vec3(0);
+    rb.forcesPending_ = false;
+}
+
+void PhysicsWorldImpl::recordVersions(BodyRec& b) {
+    for (ColliderRec* r : b.colliders) r->version = r->collider->object().placementVersion();
+}
+
+void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
+    RigidBody& rb = *b.rb;
+    GameObject& o = rb.object();
+    if (!b.kinematic) {
+        const btTransform& t = b.body->getWorldTransform();
+        const Quat q = quat(t.getRotation());
+        o.setPosition(vec(t.getOrigin()) - q * b.com);
+        o.setRotation(q);
+    }
+    rb.velocity_ = vec(b.body->getLinearVelocity());
+    rb.angularVelocity_ = glm::degrees(vec(b.body->getAngularVelocity()));
+    b.version = o.placementVersion();
+
+    if (b.vehicle) {
+        const Quat chassis = quat(b.body->getWorldTransform().getRotation());
+        for (size_t i = 0; i < b.wheels.size(); ++i) {
+            ColliderRec* r = b.wheels[i];
+            if (!r) continue;
+            auto& wc = static_cast<WheelCollider&>(*r->collider);
+            const btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(i));
+            // The wheel hangs where this step's ray put it (Bullet's own wheel transform lags a step).
+            const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+            wc.position_ = vec(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
+            wc.rotation_ = chassis * glm::angleAxis(static_cast<float>(w.m_steering), Vec3(0, 1, 0)) *
+                           glm::angleAxis(static_cast<float>(w.m_rotation), Vec3(1, 0, 0));
+            wc.grounded_ = w.m_raycastInfo.m_isInContact;
+            wc.groundPoint_ = vec(w.m_raycastInfo.m_contactPointWS);
+            wc.groundNormal_ = vec(w.m_raycastInfo.m_contactNormalWS);
+            wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
+            wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
+            if (GameObject* v = wc.visual.get()) {
+                v->setPosition(wc.position_);
+                v->setRotation(wc.rotation_);
+            }
+        }
+    }
+    recordVersions(b);
+}
+
+// ---- the step -----------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::sync(bool stepping, float dt) {
+    compact();
+
+    // Colliders: who owns them, whether their shapes changed, whether they moved.
+    for (auto& up : colliders_) {
+        ColliderRec& r = *up;
+        if (r.dead) continue;
+        Collider& c = *r.collider;
+        const unsigned v = c.object().placementVersion();
+        const bool moved = v != r.version;
+        if (!r.resolved || moved) {
+            BodyRec* owner = findOwner(c);
+            if (!r.resolved || owner != r.body) {
+                detach(r);
+                attach(r, owner);
+            }
+            r.resolved = true;
+        }
+        BodyRec* b = r.body;
+        const bool changed = c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness ||
+                             !r.keyValid || c.shapeKey() != r.key;
+        if (b) {
+            if (changed && r.role != ColliderRec::Role::None) b->dirty = true;
+            if (!moved || b->dirty || r.role == ColliderRec::Role::None || r.role == ColliderRec::Role::Ignored) {
+                r.version = v;
+                continue;
+            }
+            const btTransform local = bodyFrame(*b).inverse() * colliderWorld(r);
+            if (!nearlyEqual(local, r.local)) {
+                r.local = local;
+                if (r.role == ColliderRec::Role::Child) {
+                    if (b->solo) b->dirty = true;
+                    else if (b->compound && r.child >= 0) {
+                        b->compound->updateChildTransform(r.child, local, true);
+                        if (b->body) world_->updateSingleAabb(b->body.get());
+                    }
+                }
+                // Wheels pick their new mounts up in tuneWheels; attached shapes in followBody.
+            }
+            r.version = v;
+        } else if (r.role == ColliderRec::Role::Static || r.role == ColliderRec::Role::Ignored) {
+            if (changed) {
+                buildStatic(r);
+            } else if (moved && r.object) {
+                r.object->setWorldTransform(colliderWorld(r));
+                world_->updateSingleAabb(r.object.get());
+            }
+            r.version = v;
+        }
+    }
+
+    // Bodies: structure, settings, hand placement.
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
+        if (b.dead) continue;
+        RigidBody& rb = *b.rb;
+        if (!b.dirty && (rb.isKinematic != b.kinematic || rb.automaticCenterOfMass_ != b.autoCom ||
+                         (!rb.automaticCenterOfMass_ && rb.centerOfMass_ != b.fixedCom)))
+            b.dirty = true;
+        if (b.dirty) {
+            rebuildBody(b);
+        } else {
+            if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
+                rb.constraints != b.constraints)
+                applyConfig(b);
+            if (rb.object().placementVersion() != b.version) {
+                teleport(b);
+                b.version = rb.object().placementVersion();
+            }
+        }
+        followBody(b);
+        if (stepping) {
+            tuneWheels(b, dt);
+            applyPending(b, dt);
+        }
+    }
+}
+
+void PhysicsWorldImpl::prepareQueries() { sync(false, 0); }
+
+void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
+    sync(true, dt);
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
+        if (b.dead || !b.body) continue;
+        b.preLinear = b.body->getLinearVelocity();
+        b.preAngular = b.body->getAngularVelocity();
+        b.preCom = b.body->getCenterOfMassPosition();
+    }
+    // Wheels push the chassis before the world steps rather than after (where Bullet runs its
+    // actions): the same sequence of steps, but a car at rest then reads a velocity of zero
+    // instead of the next step's suspension push.
+    for (auto& up : bodies_)
+        if (!up->dead && up->vehicle) up->vehicle->updateVehicle(dt);
+    world_->stepSimulation(dt, 0, dt);
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
+        if (b.dead || !b.body) continue;
+        writeBack(b, dt);
+        followBody(b);
+    }
+    collectContacts(events);
+}
+
+// ---- contacts -----------------------------------------------------------------------------------
+
+PhysicsWorldImpl::ColliderRec* PhysicsWorldImpl::recOf(const btCollisionObject* o, int index) const {
+    if (o->getUserIndex() == kColliderTag) {
+        auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+        return r->dead ? nullptr : r;
+    }
+    if (o->getUserIndex() != kBodyTag) return nullptr;
+    auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+    if (b->dead || b->shapeless || b->children.empty()) return nullptr;
+    if (b->solo) return b->children.front();
+    if (index < 0 || index >= static_cast<int>(b->children.size())) return nullptr;
+    return b->children[static_cast<size_t>(index)];
+}
+
+btVector3 PhysicsWorldImpl::velocityAt(const ColliderRec& r, const btVector3& p) const {
+    const BodyRec* b = r.body;
+    if (!b || !b->body) return {0, 0, 0};
+    if (b->kinematic) return b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition());
+    return b->preLinear + b->preAngular.cross(p - b->preCom);
+}
+
+bool PhysicsWorldImpl::pairWanted(const btCollisionObject* a, const btCollisionObject* b) {
+    struct Side {
+        const BodyRec* body = nullptr;
+        bool trigger = false, shapeless = false, dynamic = false, known = false;
+    };
+    auto sideOf = [](const btCollisionObject* o) {
+        Side s;
+        if (o->getUserIndex() == kBodyTag) {
+            const auto* rec = static_cast<const BodyRec*>(o->getUserPointer());
+            s = {rec, false, rec->shapeless, !rec->kinematic, true};
+        } else if (o->getUserIndex() == kColliderTag) {
+            const auto* rec = static_cast<const ColliderRec*>(o->getUserPointer());
+            const BodyRec* body = rec->role == ColliderRec::Role::Attached ? rec->body : nullptr;
+            s = {body, rec->trigger, false, body && !body->kinematic, true};
+        }
+        return s;
+    };
+    const Side sa = sideOf(a), sb = sideOf(b);
+    if (!sa.known || !sb.known || sa.shapeless || sb.shapeless) return false;
+    if (sa.body && sa.body == sb.body) return false;
+    if (sa.trigger || sb.trigger) return sa.body || sb.body;
+    return sa.dynamic || sb.dynamic;
+}
+
+bool PhysicsWorldImpl::belongsTo(const btCollisionObject* o, const BodyRec* body) {
+    if (o->getUserIndex() == kBodyTag) return o->getUserPointer() == body;
+    if (o->getUserIndex() == kColliderTag) return static_cast<const ColliderRec*>(o->getUserPointer())->body == body;
+    return false;
+}
+
+void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
+    std::map<PairKey, Contact> now;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRec* r0 = recOf(o0, pt.m_index0);
+            ColliderRec* r1 = recOf(o1, pt.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
+            const bool trigger = r0->trigger || r1->trigger;
+            if (pt.getDistance() > (trigger ? 0 : kContactSlop)) continue;
+            // The pair is keyed by the lower id first; the contact is seen from that side.
+            const bool swap = r0->id > r1->id;
+            ColliderRec* a = swap ? r1 : r0;
+            ColliderRec* b = swap ? r0 : r1;
+            const PairKey key{a->id, b->id, trigger};
+            auto [it, fresh] = now.try_emplace(key);
+            // normalWorldOnB points from body 1 towards body 0.
+            const btVector3 normalTowardsA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            if (fresh) {
+                const btVector3 p = pt.getPositionWorldOnB();
+                it->second.point = vec(p);
+                it->second.normal = vec(normalTowardsA);
+                it->second.relativeVelocity = vec(velocityAt(*a, p) - velocityAt(*b, p));
+            }
+            if (!trigger) it->second.impulse += vec(normalTowardsA * pt.getAppliedImpulse());
+        }
+    }
+    for (auto& [key, c] : now) {
+        const bool stay = contacts_.count(key) != 0;
+        const EventKind kind = key.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
+                                           : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
+        events.push_back({kind, key.a, key.b, c.point, c.normal, c.relativeVelocity, c.impulse});
+    }
+    for (auto& [key, c] : contacts_)
+        if (!now.count(key))
+            events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key.a, key.b, c.point, c.normal,
+                              Vec3(0), Vec3(0)});
+    contacts_ = std::move(now);
+}
+
+void PhysicsWorldImpl::forgetPairs(std::uint64_t id) {
+    std::erase_if(contacts_, [id](const auto& e) { return e.first.a == id || e.first.b == id; });
+}
+
+Collider* PhysicsWorldImpl::colliderById(std::uint64_t id) const {
+    auto it = colliderIds_.find(id);
+    return it == colliderIds_.end() ? nullptr : it->second->collider;
+}
+
+RigidBody* PhysicsWorldImpl::bodyOf(const Collider& c) const {
+    auto it = colliderIndex_.find(&c);
+    if (it == colliderIndex_.end() || !it->second->body) return nullptr;
+    return it->second->body->rb;
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::pointInside(const ColliderRec& r, const btVector3& p) const {
+    btTransform t;
+    if (r.role == ColliderRec::Role::Child && r.body && r.body->body) t = r.body->body->getWorldTransform() * r.local;
+    else if (r.object) t = r.object->getWorldTransform();
+    else return false;
+    const btVector3 lp = t.invXform(p);
+    const btCollisionShape* s = r.shape.get();
+    if (!s) return false;
+    constexpr btScalar eps = 1e-4f;
+    switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+        return std::abs(lp.x()) <= h.x() + eps && std::abs(lp.y()) <= h.y() + eps && std::abs(lp.z()) <= h.z() + eps;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: return lp.length() <= static_cast<const btSphereShape*>(s)->getRadius() + eps;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* cap = static_cast<const btCapsuleShape*>(s);
+        const int axis = cap->getUpAxis();
+        btVector3 q = lp;
+        q[axis] -= std::clamp(lp[axis], -cap->getHalfHeight(), cap->getHalfHeight());
+        return q.length() <= cap->getRadius() + eps;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        // Inside when on the inner side of every face of the hull's box of support points.
+        const auto* hull = static_cast<const btConvexHullShape*>(s);
+        for (int i = 0; i < 3; ++i)
+            for (btScalar sign : {btScalar(1), btScalar(-1)}) {
+                btVector3 dir(0, 0, 0);
+                dir[i] = sign;
+                if (lp.dot(dir) > hull->localGetSupportingVertexWithoutMargin(dir).dot(dir) + eps) return false;
+            }
+        // Then check along the direction towards the point itself.
+        const btScalar len = lp.length();
+        if (len < eps) return true;
+        const btVector3 dir = lp / len;
+        return len <= hull->localGetSupportingVertexWithoutMargin(dir).dot(dir) + eps;
+    }
+    default: return false; // triangle meshes and planes have no inside
+    }
+}
+
+std::vector<RaycastHit> PhysicsWorldImpl::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  bool hitTriggers, bool nearestOnly) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return out;
+    prepareQueries();
+    const Vec3 dir = direction / len;
+    const float reach = std::min(maxDistance, kMaxRay);
+    const btVector3 from = bt(origin), to = bt(origin + dir * reach);
+
+    struct Found {
+        ColliderRec* rec;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    struct Callback : btCollisionWorld::RayResultCallback {
+        const PhysicsWorldImpl* world;
+        btVector3 from;
+        bool triggers, nearest;
+        std::vector<Found> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kBodyTag) return !static_cast<const BodyRec*>(o->getUserPointer())->shapeless;
+            if (o->getUserIndex() == kColliderTag)
+                return triggers || !static_cast<const ColliderRec*>(o->getUserPointer())->trigger;
+            return false;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderRec* rec = world->recOf(r.m_collisionObject, index);
+            if (!rec || (rec->trigger && !triggers) || world->pointInside(*rec, from)) return m_closestHitFraction;
+            const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            found.push_back({rec, r.m_hitFraction, n.normalized()});
+            if (nearest) {
+                m_closestHitFraction = r.m_hitFraction;
+                m_collisionObject = r.m_collisionObject;
+            }
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.world = this;
+    cb.from = from;
+    cb.triggers = hitTriggers;
+    cb.nearest = nearestOnly;
+    world_->rayTest(from, to, cb);
+
+    std::stable_sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    for (const Found& f : cb.found) {
+        if (!out.empty() && nearestOnly) break;
+        // A collider is reported once, at its nearest point.
+        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == f.rec->collider; })) continue;
+        RaycastHit h;
+        h.collider = f.rec->collider;
+        h.object = &f.rec->collider->object();
+        h.rigidBody = f.rec->body ? f.rec->body->rb : nullptr;
+        h.distance = static_cast<float>(f.fraction) * reach;
+        h.point = origin + dir * h.distance;
+        h.normal = vec(f.normal);
+        out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorldImpl::overlapSphere(const Vec3& center, float radius, bool hitTriggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0)) return out;
+    prepareQueries();
+    btSphereShape ball(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const PhysicsWorldImpl* world;
+        const btCollisionObject* probe;
+        bool triggers;
+        std::vector<ColliderRec*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o->getUserIndex() == kBodyTag || o->getUserIndex() == kColliderTag;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool firstIsProbe = w0->getCollisionObject() == probe;
+            const btCollisionObject* o = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            ColliderRec* rec = world->recOf(o, firstIsProbe ? i1 : i0);
+            if (rec && (triggers || !rec->trigger) && std::find(found.begin(), found.end(), rec) == found.end())
+                found.push_back(rec);
+            return 0;
+        }
+    } cb;
+    cb.world = this;
+    cb.probe = &probe;
+    cb.triggers = hitTriggers;
+    world_->contactTest(&probe, cb);
+    for (ColliderRec* r : cb.found) out.push_back(r->collider);
+    return out;
+}
+
+// ---- world settings -----------------------------------------------------------------------------
+
+Vec3 PhysicsWorldImpl::gravity() const { return gravity_; }
+
+void PhysicsWorldImpl::setGravity(const Vec3& g) {
+    gravity_ = g;
+    world_->setGravity(bt(g));
+    for (auto& b : bodies_)
+        if (!b->dead && b->body && b->useGravity && !b->kinematic) b->body->setGravity(bt(g));
+}
+
+int PhysicsWorldImpl::bodyCount() const { return static_cast<int>(bodyIndex_.size()); }
+
+int PhysicsWorldImpl::colliderCount() const { return static_cast<int>(colliderIndex_.size()); }
+
+} // namespace sc

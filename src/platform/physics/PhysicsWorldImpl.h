@@ -1,0 +1,142 @@
+#pragma once
+// Private to the platform's physics sources: the Bullet world and what ties it to the scene.
+// Game code never sees this header; it talks to PhysicsSystem and the components.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/core/Math.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RigidBody.h"
+
+namespace sc {
+
+class Engine;
+class PhysicsSystem;
+
+class PhysicsWorldImpl {
+public:
+    enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+    // One contact event for the pair of colliders `a` and `b` (ids), seen from `a`: the normal
+    // points from b towards a, the relative velocity is a's minus b's, the impulse is the one
+    // applied to a.
+    struct ContactEvent {
+        EventKind kind = EventKind::TriggerEnter;
+        std::uint64_t a = 0, b = 0;
+        Vec3 point{0};
+        Vec3 normal{0, 1, 0};
+        Vec3 relativeVelocity{0};
+        Vec3 impulse{0};
+    };
+
+    struct BodyRec;
+    struct ColliderRec;
+
+    PhysicsWorldImpl(Engine& engine, PhysicsSystem& system);
+    ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+
+    // Syncs the scene into the world, advances it by dt, writes placements back and lists the
+    // contact events of this step.
+    void step(float dt, std::vector<ContactEvent>& events);
+    // Brings shapes and placements up to date for a query between steps.
+    void prepareQueries();
+
+    // The collider with that id while it is in the world, else nullptr.
+    Collider* colliderById(std::uint64_t id) const;
+    // The body a collider belongs to in the world, nullptr when static or unknown.
+    RigidBody* bodyOf(const Collider& c) const;
+
+    std::vector<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
+                                    bool nearestOnly);
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, bool hitTriggers);
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    int bodyCount() const;
+    int colliderCount() const;
+
+    // For the pair filter and the wheel rays.
+    static bool pairWanted(const btCollisionObject* a, const btCollisionObject* b);
+    static bool belongsTo(const btCollisionObject* o, const BodyRec* body);
+
+private:
+    struct PairKey {
+        std::uint64_t a = 0, b = 0;
+        bool trigger = false;
+        bool operator<(const PairKey& o) const {
+            if (a != o.a) return a < o.a;
+            if (b != o.b) return b < o.b;
+            return trigger < o.trigger;
+        }
+    };
+    struct Contact {
+        Vec3 point{0}, normal{0, 1, 0}, relativeVelocity{0}, impulse{0};
+    };
+
+    void sync(bool stepping, float dt);
+    void compact();
+    BodyRec* findOwner(const Collider& c) const;
+    void detach(ColliderRec& r);
+    void attach(ColliderRec& r, BodyRec* owner);
+    void rebuildBody(BodyRec& b);
+    void removeBodyFromWorld(BodyRec& b);
+    void buildStatic(ColliderRec& r);
+    void removeOwnObject(ColliderRec& r);
+    bool ensureShape(ColliderRec& r, bool hull);
+    void applyConfig(BodyRec& b);
+    void applyMass(BodyRec& b);
+    void teleport(BodyRec& b);
+    void followBody(BodyRec& b);
+    void tuneWheels(BodyRec& b, float dt);
+    void applyPending(BodyRec& b, float dt);
+    void writeBack(BodyRec& b, float dt);
+    void recordVersions(BodyRec& b);
+    void collectContacts(std::vector<ContactEvent>& events);
+    void forgetPairs(std::uint64_t id);
+    ColliderRec* recOf(const btCollisionObject* o, int index) const;
+    btTransform colliderWorld(const ColliderRec& r) const;
+    btTransform bodyFrame(const BodyRec& b) const;
+    bool pointInside(const ColliderRec& r, const btVector3& p) const;
+    btVector3 velocityAt(const ColliderRec& r, const btVector3& p) const;
+    void logError(const Component& c, const std::string& what) const;
+
+    Engine& engine_;
+    PhysicsSystem& system_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btSphereShape> placeholder_; // the stand-in shape of a body without solid colliders
+
+    // In the order they joined, so that every run steps the same.
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
+    std::unordered_map<std::uint64_t, ColliderRec*> colliderIds_;
+    std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
+    std::uint64_t nextId_ = 1;
+    bool needsCompact_ = false;
+    std::map<PairKey, Contact> contacts_;
+    Vec3 gravity_{0, -9.81f, 0};
+};
+
+} // namespace sc

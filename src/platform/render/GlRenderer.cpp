@@ -1,0 +1,1140 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/ui/GuiSystem.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleField.h"
+#include "platform/render/ProceduralAssets.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace sc {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// ---- shaders: one body each, for GLSL 3.30 and GLSL ES 3.00 ----------------------------------
+
+// Meshes are drawn instanced: placement, colour and emission come with each instance. Their
+// normals are their faces', so lighting per vertex is the same as per pixel, and cheaper.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+layout(location = 9) in vec3 aNormalX;
+layout(location = 10) in vec3 aNormalY;
+layout(location = 11) in vec3 aNormalZ;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec2 vUv;
+out vec4 vShadow;
+out float vSlope;
+out float vDepth;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(aNormalX, aNormalY, aNormalZ) * aNormal);
+    float facing = dot(n, -uLightDir);
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * max(facing, 0.0);
+    vSlope = 1.0 - abs(facing);
+    vUv = aUv;
+    vShadow = uLightViewProj * world;
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec2 vUv;
+in vec4 vShadow;
+in float vSlope;
+in float vDepth;
+in vec4 vColor;
+in vec3 vEmission;
+uniform float uUseTexture;
+uniform vec2 uTiles;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+
+float litFraction() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // The lookup compares and filters 2 x 2 texels at once.
+    return texture(uShadowMap, vec3(p.xy, p.z - (0.0004 + 0.0015 * vSlope)));
+}
+
+void main() {
+    vec4 base = vColor;
+    if (uUseTexture > 0.5) base *= texture(uTexture, vUv * uTiles);
+    vec3 c = base.rgb * (vAmbient + vDirect * litFraction()) + vEmission;
+    if (uFog.z > 0.5) c = mix(c, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+    fragColor = vec4(c, base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+    if (fragColor.a < 0.002) discard;
+}
+)";
+
+GLuint compileStage(GLenum stage, const std::string& source, std::string& errors, const char* name) {
+    GLuint s = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        errors += std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log.c_str() + "\n";
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const char* name, std::string& errors) {
+    GLuint v = compileStage(GL_VERTEX_SHADER, GlRenderer::shaderSource(d, vs), errors, name);
+    GLuint f = compileStage(GL_FRAGMENT_SHADER, GlRenderer::shaderSource(d, fs), errors, name);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        errors += std::string(name) + " program: " + log.c_str() + "\n";
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct Programs {
+    GLuint mesh = 0, depth = 0, sprite = 0;
+    std::string errors;
+    explicit Programs(GlRenderer::Dialect d) {
+        mesh = buildProgram(d, kMeshVertex, kMeshFragment, "mesh", errors);
+        depth = buildProgram(d, kDepthVertex, kDepthFragment, "shadow", errors);
+        sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
+    }
+    void release() {
+        for (GLuint p : {mesh, depth, sprite})
+            if (p) glDeleteProgram(p);
+        mesh = depth = sprite = 0;
+    }
+};
+
+// ---- small helpers ------------------------------------------------------------------------------
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct SpriteVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct MeshGpu {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    float radius = 0; // of the sphere about the origin that holds it
+};
+
+struct TextureGpu {
+    TextureRef keep; // holds the resource so that its address is not reused
+    GLuint id = 0;
+    int width = 0, height = 0;
+    float slice = 0;
+    Vec2 tiles{1, 1}; // repeats across a mesh's texture coordinates
+};
+
+struct TextGpu {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+// One mesh instance as the shaders read it; the normal matrix (the inverse transpose of the
+// model's 3 x 3) is worked out here once rather than for every vertex.
+struct Instance {
+    float model[16];
+    float color[4];
+    float emission[4];
+    float normal[12]; // three columns, xyz used
+};
+
+// A view volume's six planes, from its view-projection matrix; a sphere wholly outside any of
+// them cannot be seen.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = p[i] / glm::length(Vec3(p[i]));
+    }
+    bool sees(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// Instances drawn together: same mesh, texture and winding.
+struct Batch {
+    const MeshGpu* mesh;
+    const TextureGpu* texture;
+    bool mirrored;
+    size_t first, count;
+};
+
+struct MeshDraw {
+    const MeshGpu* mesh;
+    Mat4 model;
+    Vec3 centre;  // of its bounding sphere, in the world
+    float radius; // of its bounding sphere
+    Color color;
+    Vec3 emission;
+    const TextureGpu* texture;
+    bool mirrored;
+    bool castShadows;
+    float distance; // to the camera, for blended ones
+};
+
+struct SpriteDraw {
+    const SpriteRenderer* sprite;
+    Mat4 model;
+};
+
+} // namespace
+
+// ---- the renderer's state ---------------------------------------------------------------------
+
+struct GlRenderer::Impl {
+    Settings settings;
+    std::weak_ptr<const bool> contextLife;
+    bool ownsContextObjects = false;
+    Programs programs{Dialect::Glsl330};
+    struct {
+        GLint viewProj, lightViewProj, useTexture, tiles, texture, shadowMap, shadowOn, lightDir, lightColor, ambientSky,
+            ambientGround, fog, fogColor, cameraPos, cameraForward;
+    } mu{};
+    GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;
+
+    std::map<std::string, MeshGpu, std::less<>> meshes;
+    std::map<const Texture*, TextureGpu> textures;
+    std::map<std::string, TextGpu> texts;
+    GLuint white = 0;
+    GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0;
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    std::vector<SpriteVertex> batch;
+    GLuint batchTexture = 0, batchSampler = 0;
+
+    Resources builtins; // the renderer's own looks (particles, default button, overlay panel)
+    TextRenderer text;
+    ParticleField particles;
+    std::set<std::string> warned;
+    std::vector<std::string> overlay;
+    std::vector<std::filesystem::path> captures;
+    Stats stats;
+    std::uint64_t frame = 0;
+
+    Impl(Settings s, std::weak_ptr<const bool> life) : settings(std::move(s)), contextLife(std::move(life)), text(settings.fontFile) {
+        if (!programs.errors.empty()) {
+            programs.release();
+            throw std::runtime_error("the renderer's shaders do not build:\n" + programs.errors);
+        }
+        ownsContextObjects = true;
+        ProceduralAssets::addBuiltins(builtins);
+        locate();
+        makeSamplers();
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glGenVertexArrays(1, &spriteVao);
+        glGenBuffers(1, &spriteVbo);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+        glBindVertexArray(0);
+        glGenBuffers(1, &instanceVbo);
+    }
+
+    ~Impl() {
+        // Without the context its objects are gone already, and GL calls would have none to go
+        // to. Without a token the owner promised to keep the context for our whole life.
+        if (!ownsContextObjects || (hadToken() && contextLife.expired())) return;
+        programs.release();
+        for (auto& [n, m] : meshes) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteVertexArrays(1, &m.vao);
+        }
+        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& [k, t] : texts) glDeleteTextures(1, &t.id);
+        glDeleteTextures(1, &white);
+        GLuint samplers[3] = {samplerRepeat, samplerClamp, samplerText};
+        glDeleteSamplers(3, samplers);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+        glDeleteBuffers(1, &spriteVbo);
+        glDeleteVertexArrays(1, &spriteVao);
+        glDeleteBuffers(1, &instanceVbo);
+    }
+
+    // A token was handed over (as opposed to an empty weak pointer).
+    bool hadToken() const {
+        const std::weak_ptr<const bool> none;
+        return contextLife.owner_before(none) || none.owner_before(contextLife);
+    }
+
+    void locate() {
+        const GLuint m = programs.mesh;
+        auto u = [&](const char* n) { return glGetUniformLocation(m, n); };
+        mu = {u("uViewProj"),     u("uLightViewProj"), u("uUseTexture"), u("uTiles"), u("uTexture"),    u("uShadowMap"),
+              u("uShadowOn"),     u("uLightDir"),      u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"),
+              u("uFog"),          u("uFogColor"),      u("uCameraPos"),  u("uCameraForward")};
+        depthLightViewProj = glGetUniformLocation(programs.depth, "uLightViewProj");
+        spriteMatrix = glGetUniformLocation(programs.sprite, "uMatrix");
+        spriteTexture = glGetUniformLocation(programs.sprite, "uTexture");
+        glUseProgram(programs.mesh);
+        glUniform1i(mu.texture, 0);
+        glUniform1i(mu.shadowMap, 1);
+        glUseProgram(programs.sprite);
+        glUniform1i(spriteTexture, 0);
+        glUseProgram(0);
+    }
+
+    void makeSamplers() {
+        glGenSamplers(1, &samplerRepeat);
+        glSamplerParameteri(samplerRepeat, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(samplerRepeat, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplerRepeat, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(samplerRepeat, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenSamplers(1, &samplerClamp);
+        glSamplerParameteri(samplerClamp, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(samplerClamp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplerClamp, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplerClamp, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenSamplers(1, &samplerText);
+        glSamplerParameteri(samplerText, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplerText, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplerText, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplerText, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    void warnOnce(Engine& engine, const std::string& key, const std::string& message) {
+        if (warned.insert(key).second) engine.log().error(message);
+    }
+
+    // ---- resources on the GPU ----------------------------------------------------------------
+
+    const MeshGpu* mesh(Engine& engine, const MeshRenderer& r) {
+        auto it = meshes.find(r.mesh);
+        if (it != meshes.end()) return &it->second;
+        auto verts = ProceduralMesh::build(r.mesh);
+        if (!verts) {
+            warnOnce(engine, "mesh:" + r.mesh,
+                     r.object().path() + ": MeshRenderer: no mesh named \"" + r.mesh +
+                         "\" (built in: box, cylinder, capsule, sphere, plane, quad); drawing a box");
+            auto box = meshes.find("box");
+            if (box == meshes.end()) box = meshes.emplace("box", upload(*ProceduralMesh::build("box"))).first;
+            return &meshes.emplace(r.mesh, box->second).first->second;
+        }
+        return &meshes.emplace(r.mesh, upload(*verts)).first->second;
+    }
+
+    MeshGpu upload(const std::vector<ProceduralMesh::Vertex>& v) {
+        MeshGpu m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(ProceduralMesh::Vertex)), v.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(ProceduralMesh::Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ProceduralMesh::Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ProceduralMesh::Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ProceduralMesh::Vertex, uv)));
+        for (GLuint a = 3; a <= 11; ++a) { // the instance's: model matrix, colour, emission, normal matrix
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        m.count = static_cast<GLsizei>(v.size());
+        for (const auto& p : v) m.radius = std::max(m.radius, glm::length(p.position));
+        return m;
+    }
+
+    const TextureGpu* texture(Engine& engine, const TextureRef& t) {
+        if (!t) return nullptr;
+        auto it = textures.find(t.get());
+        if (it != textures.end()) return &it->second;
+        std::string problem;
+        Image img = ProceduralAssets::makeTexture(*t, &problem);
+        if (!problem.empty()) warnOnce(engine, "texture:" + t->name, problem + "; drawing it magenta");
+        TextureGpu g;
+        g.keep = t;
+        g.width = img.width;
+        g.height = img.height;
+        if (t->recipe.is_object() && t->recipe.contains("slice") && t->recipe["slice"].is_number())
+            g.slice = std::clamp(t->recipe["slice"].get<float>(), 0.0f, float(std::min(img.width, img.height)) / 2);
+        if (t->recipe.is_object() && t->recipe.contains("tiles")) {
+            const auto& v = t->recipe["tiles"];
+            auto num = [](const nlohmann::json& j) { return j.is_number() ? std::clamp(j.get<float>(), 0.001f, 10000.0f) : 1.0f; };
+            if (v.is_number()) g.tiles = Vec2(num(v));
+            else if (v.is_array() && v.size() == 2) g.tiles = {num(v[0]), num(v[1])};
+            else warnOnce(engine, "tiles:" + t->name, "texture \"" + t->name + "\": \"tiles\": expected a number or [u, v], found " + v.dump());
+        }
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return &textures.emplace(t.get(), std::move(g)).first->second;
+    }
+
+    // A material's main texture; `user` names who asked, in the one message about a missing one.
+    const TextureGpu* namedTexture(Engine& engine, const Material& m, const GameObject& user) {
+        if (m.mainTexture.empty()) return nullptr;
+        TextureRef t = engine.resources().texture(m.mainTexture);
+        if (!t) t = builtins.texture(m.mainTexture);
+        if (!t) {
+            if (!warned.count("texname:" + m.mainTexture))
+                warnOnce(engine, "texname:" + m.mainTexture, user.path() + ": material \"" + m.name + "\": no texture named \"" +
+                                                                 m.mainTexture + "\"; drawing it untextured");
+            return nullptr;
+        }
+        return texture(engine, t);
+    }
+
+    const TextureGpu* builtin(Engine& engine, const std::string& name) {
+        TextureRef t = engine.resources().texture(name);
+        return texture(engine, t ? t : builtins.texture(name));
+    }
+
+    const TextGpu* textTexture(const std::string& s, int px, int wrap, TextRenderer::Align align) {
+        std::string key = s;
+        key += '\0' + std::to_string(px) + ':' + std::to_string(wrap) + ':' + std::to_string(int(align));
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            Image img = text.render(s, px, wrap, align);
+            TextGpu g;
+            g.width = img.width;
+            g.height = img.height;
+            if (!img.empty()) {
+                glGenTextures(1, &g.id);
+                glBindTexture(GL_TEXTURE_2D, g.id);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+            }
+            it = texts.emplace(std::move(key), g).first;
+        }
+        it->second.lastUsed = frame;
+        return it->second.id ? &it->second : nullptr;
+    }
+
+    void forgetOldTexts() {
+        if (frame % 30 != 0) return;
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > 60) {
+                if (it->second.id) glDeleteTextures(1, &it->second.id);
+                it = texts.erase(it);
+            } else
+                ++it;
+        }
+    }
+
+    void ensureShadowMap() {
+        const int size = std::clamp(settings.shadowMapSize, 256, 8192);
+        if (shadowFbo && shadowSize == size) return;
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        if (!shadowDepth) glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Compared in the lookup, so that linear filtering blends the 2 x 2 results (ES too).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowSize = size;
+    }
+
+    // ---- the 2D / billboard batch ---------------------------------------------------------------
+
+    void beginBatch(const Mat4& matrix) {
+        glUseProgram(programs.sprite);
+        glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        glBindVertexArray(spriteVao);
+        glActiveTexture(GL_TEXTURE0);
+        batch.clear();
+        batchTexture = 0;
+    }
+
+    void flush() {
+        if (batch.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        glBindSampler(0, batchSampler);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(SpriteVertex)), batch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+        ++stats.drawCalls;
+        batch.clear();
+    }
+
+    void use(GLuint tex, GLuint sampler) {
+        if (tex == batchTexture && sampler == batchSampler) return;
+        flush();
+        batchTexture = tex;
+        batchSampler = sampler;
+    }
+
+    void vertex(Vec3 p, Vec2 uv, Color c) { batch.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+
+    // Corners in order top-left, top-right, bottom-right, bottom-left.
+    void quad(const Vec3 (&p)[4], Vec2 uv0, Vec2 uv1, Color c) {
+        const Vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+        for (int i : {0, 1, 2, 0, 2, 3}) vertex(p[i], uv[i], c);
+    }
+
+    void rect(const Rect& r, Vec2 uv0, Vec2 uv1, Color c) {
+        const Vec3 p[4] = {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}};
+        quad(p, uv0, uv1, c);
+    }
+
+    // A picture stretched over the rectangle, its corners kept square when it has a slice.
+    void sliced(const Rect& r, const TextureGpu& t, Color c, float scale) {
+        if (t.slice <= 0) return rect(r, {0, 0}, {1, 1}, c);
+        const float b = std::min({t.slice * scale * 0.5f, r.width / 2, r.height / 2});
+        const float xs[4] = {r.x, r.x + b, r.xMax() - b, r.xMax()};
+        const float ys[4] = {r.y, r.y + b, r.yMax() - b, r.yMax()};
+        const float us[4] = {0, t.slice / float(t.width), 1 - t.slice / float(t.width), 1};
+        const float vs[4] = {0, t.slice / float(t.height), 1 - t.slice / float(t.height), 1};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                rect({xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, c);
+    }
+
+    // Clockwise from the top, as a fan of triangles whose outer points lie on the rectangle.
+    void radial(const Rect& r, float amount, Color c) {
+        const Vec2 centre = r.center();
+        const float hw = r.width / 2, hh = r.height / 2;
+        auto edgePoint = [&](float a) {
+            const Vec2 d(std::sin(a), -std::cos(a));
+            const float t = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e9f, std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e9f);
+            return centre + d * t;
+        };
+        const float end = amount * 2 * kPi;
+        std::vector<float> angles = {0};
+        const float corner = std::atan2(hw, hh);
+        for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
+            if (a < end) angles.push_back(a);
+        angles.push_back(end);
+        auto uvOf = [&](Vec2 p) { return Vec2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
+        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            const Vec2 a = edgePoint(angles[i]), b = edgePoint(angles[i + 1]);
+            vertex({centre, 0}, uvOf(centre), c);
+            vertex({a, 0}, uvOf(a), c);
+            vertex({b, 0}, uvOf(b), c);
+        }
+    }
+
+    // ---- the frame --------------------------------------------------------------------------------
+
+    void render(Engine& engine);
+    void drawCamera(Engine& engine, const Camera& cam, const std::vector<MeshDraw>& opaque, std::vector<MeshDraw> blended,
+                    const std::vector<SpriteDraw>& sprites, const Light* sun, int w, int h);
+    void drawUi(Engine& engine, int w, int h);
+    void drawText(const UiText& t, const Rect& r, float scale);
+    void drawGui(Engine& engine, int w, int h);
+    void drawOverlay(int w, int h);
+};
+
+void GlRenderer::Impl::render(Engine& engine) {
+    ++frame;
+    stats = {};
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+
+    std::vector<Camera*> cameras;
+    std::vector<MeshDraw> opaque, blended;
+    std::vector<SpriteDraw> sprites;
+    std::vector<ParticleEmitter*> emitters;
+    const Light* sun = nullptr;
+    engine.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components()) {
+                Component* comp = c.get();
+                if (!comp->enabled()) continue;
+                if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+                    const MaterialRef m = r->sharedMaterial();
+                    const Color color = m ? m->color : Color{};
+                    Vec3 emission(0.0f);
+                    if (m && m->isKeywordEnabled("_EMISSION")) emission = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b};
+                    const TextureGpu* tex = m ? namedTexture(engine, *m, o) : nullptr;
+                    const Mat4 model = o.localToWorld();
+                    const MeshGpu* gpu = mesh(engine, *r);
+                    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+                    MeshDraw d{gpu, model, Vec3(model[3]), gpu->radius * scale, color, emission, tex,
+                               glm::determinant(glm::mat3(model)) < 0, r->castShadows, 0};
+                    (color.a < 0.999f ? blended : opaque).push_back(d);
+                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                    cameras.push_back(cam);
+                } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                    if (!sun && l->lightType == Light::Type::Directional) sun = l;
+                } else if (auto* e = dynamic_cast<ParticleEmitter*>(comp)) {
+                    emitters.push_back(e);
+                } else if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
+                    if (s->sprite) sprites.push_back({s, o.localToWorld()});
+                }
+            }
+        },
+        false);
+    particles.update(emitters, engine.time().deltaTime);
+    stats.meshes = static_cast<int>(opaque.size() + blended.size());
+    stats.sprites = static_cast<int>(sprites.size());
+    stats.particles = static_cast<int>(particles.count());
+
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stats.cameras = static_cast<int>(cameras.size());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    if (cameras.empty()) {
+        glClearColor(0.08f, 0.08f, 0.10f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* cam : cameras) drawCamera(engine, *cam, opaque, blended, sprites, sun, w, h);
+    drawUi(engine, w, h);
+}
+
+void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::vector<MeshDraw>& opaque,
+                                  std::vector<MeshDraw> blended, const std::vector<SpriteDraw>& sprites, const Light* sun,
+                                  int w, int h) {
+    const Mat4 view = cam.viewMatrix();
+    const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
+    const Mat4 viewProj = proj * view;
+    const Vec3 camPos = cam.object().position();
+    const Quat camRot = cam.object().rotation();
+    const Vec3 camForward = forwardOf(camRot);
+
+    // The shadow map's square first: what is drawn into it is culled by it.
+    Mat4 lightViewProj(1.0f);
+    Vec3 lightDir(0, -1, 0);
+    Vec3 lightColor(0.0f);
+    const bool shadows = sun && sun->shadows && settings.shadows;
+    if (sun) {
+        lightDir = glm::normalize(forwardOf(sun->object().rotation()));
+        const float k = std::isfinite(sun->intensity) ? std::max(0.0f, sun->intensity) : 1.0f;
+        lightColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * k;
+    }
+    ensureShadowMap(); // a shadow sampler needs a depth texture bound even when it is not read
+    if (shadows) {
+        // A square around the part of the view nearest the camera.
+        const float half = std::max(1.0f, settings.shadowDistance) / 2;
+        const Vec3 centre = camPos + camForward * half * 0.8f;
+        const Mat4 toLight = glm::transpose(glm::mat4_cast(sun->object().rotation()));
+        Vec3 c = Vec3(toLight * Vec4(centre, 1));
+        const float texel = 2 * half / float(shadowSize);
+        c.x = std::floor(c.x / texel) * texel; // whole texels, so that shadows do not crawl as the camera moves
+        c.y = std::floor(c.y / texel) * texel;
+        const float back = half + 80;
+        const Mat4 lightView = glm::translate(Mat4(1.0f), -Vec3(c.x, c.y, c.z - back)) * toLight;
+        lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, back + half + 20) * lightView;
+    }
+
+    // The instances of this frame: for the shadow map, those that cast into it; for the view,
+    // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
+    // the depth test spares what they hide; then the blended ones one by one, farthest first.
+    const Frustum seen(viewProj), lit(lightViewProj);
+    std::vector<std::pair<float, const MeshDraw*>> order, casters;
+    order.reserve(opaque.size());
+    for (const MeshDraw& d : opaque) {
+        if (seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
+        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) casters.push_back({0.0f, &d});
+    }
+    // Copies: `blended` is filtered and sorted below. Reserved, so that the pointers hold.
+    std::vector<MeshDraw> blendedCasters;
+    blendedCasters.reserve(blended.size());
+    for (const MeshDraw& d : blended)
+        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) {
+            blendedCasters.push_back(d);
+            casters.push_back({0.0f, &blendedCasters.back()});
+        }
+    std::erase_if(blended, [&](const MeshDraw& d) { return !seen.sees(d.centre, d.radius); });
+    auto grouped = [](const auto& x, const auto& y) {
+        const MeshDraw &a = *x.second, &b = *y.second;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return x.first < y.first;
+    };
+    std::sort(order.begin(), order.end(), grouped);
+    std::sort(casters.begin(), casters.end(), grouped);
+    for (MeshDraw& d : blended) d.distance = glm::length(d.centre - camPos);
+    std::sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+
+    instances.clear();
+    std::vector<Batch> batches, shadowBatches;
+    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, bool alone) {
+        const Batch* last = into.empty() ? nullptr : &into.back();
+        if (alone || !last || last->mesh != d.mesh || last->texture != d.texture || last->mirrored != d.mirrored)
+            into.push_back({d.mesh, d.texture, d.mirrored, instances.size(), 0});
+        ++into.back().count;
+        Instance in;
+        std::copy_n(glm::value_ptr(d.model), 16, in.model);
+        const float color[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
+        std::copy_n(color, 4, in.color);
+        const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
+        std::copy_n(emission, 4, in.emission);
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        for (int k = 0; k < 3; ++k) {
+            in.normal[k * 4 + 0] = n[k].x;
+            in.normal[k * 4 + 1] = n[k].y;
+            in.normal[k * 4 + 2] = n[k].z;
+            in.normal[k * 4 + 3] = 0;
+        }
+        instances.push_back(in);
+    };
+    for (auto& [depth, d] : casters) add(shadowBatches, *d, false);
+    for (auto& [depth, d] : order) add(batches, *d, false);
+    const size_t firstBlended = batches.size();
+    for (const MeshDraw& d : blended) add(batches, d, true);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+
+    auto drawBatch = [&](const Batch& b) {
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(b.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto at = [&](size_t offset) { return reinterpret_cast<void*>(b.first * sizeof(Instance) + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+    };
+
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        // The faces turned away from the sun cast: less acne on lit faces, and ground planes,
+        // which have no back, cost nothing here.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+        glUseProgram(programs.depth);
+        glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (const Batch& b : shadowBatches) drawBatch(b);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    }
+
+    const Color sky = cam.backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glUseProgram(programs.mesh);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(mu.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3f(mu.ambientSky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
+    glUniform3f(mu.ambientGround, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
+    glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
+    glUniform3f(mu.fogColor, sky.r, sky.g, sky.b);
+    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(mu.cameraForward, 1, glm::value_ptr(camForward));
+    glUniform1f(mu.shadowOn, shadows ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, samplerRepeat);
+
+    const TextureGpu* bound = nullptr;
+    bool anyBound = false;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
+        if (i == firstBlended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        if (!anyBound || b.texture != bound) {
+            glUniform1f(mu.useTexture, b.texture ? 1.0f : 0.0f);
+            glUniform2f(mu.tiles, b.texture ? b.texture->tiles.x : 1.0f, b.texture ? b.texture->tiles.y : 1.0f);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture->id : white);
+            bound = b.texture;
+            anyBound = true;
+        }
+        drawBatch(b);
+    }
+
+    // Sprites and particles: blended, tested against the scene's depth, not written into it.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    beginBatch(viewProj);
+    for (const SpriteDraw& s : sprites) {
+        const TextureGpu* t = texture(engine, s.sprite->sprite);
+        if (!t) continue;
+        const float ppu = s.sprite->pixelsPerUnit > 0 ? s.sprite->pixelsPerUnit : 100;
+        const float hw = float(t->width) / ppu / 2, hh = float(t->height) / ppu / 2;
+        auto at = [&](float x, float y) { return Vec3(s.model * Vec4(x, y, 0, 1)); };
+        const Vec3 p[4] = {at(-hw, hh), at(hw, hh), at(hw, -hh), at(-hw, -hh)};
+        Vec2 uv0(0, 0), uv1(1, 1);
+        if (s.sprite->flipX) std::swap(uv0.x, uv1.x);
+        if (s.sprite->flipY) std::swap(uv0.y, uv1.y);
+        use(t->id, samplerClamp);
+        quad(p, uv0, uv1, s.sprite->color);
+    }
+    if (particles.count() > 0) {
+        const TextureGpu* soft = builtin(engine, "particle");
+        use(soft->id, samplerClamp);
+        const Vec3 right = rightOf(camRot), up = upOf(camRot);
+        particles.forEach([&](const ParticleField::Particle& p) {
+            const Vec3 r = right * (p.size / 2), u = up * (p.size / 2);
+            const Vec3 q[4] = {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u};
+            quad(q, {0, 0}, {1, 1}, p.color);
+        });
+    }
+    flush();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::drawText(const UiText& t, const Rect& r, float scale) {
+    if (t.text.empty()) return;
+    const int col = static_cast<int>(t.alignment) % 3;
+    const int row = static_cast<int>(t.alignment) / 3;
+    const auto align = col == 0 ? TextRenderer::Align::Left : col == 1 ? TextRenderer::Align::Center : TextRenderer::Align::Right;
+    const int px = std::max(1, static_cast<int>(std::lround(float(t.fontSize) * scale)));
+    const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
+    const TextGpu* g = textTexture(t.text, px, wrap, align);
+    if (!g) return;
+    float x = r.x, y = r.y;
+    if (col == 1) x = r.x + (r.width - float(g->width)) / 2;
+    if (col == 2) x = r.xMax() - float(g->width);
+    if (row == 1) y = r.y + (r.height - float(g->height)) / 2;
+    if (row == 2) y = r.yMax() - float(g->height);
+    use(g->id, samplerText);
+    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1}, t.color);
+    ++stats.texts;
+}
+
+void GlRenderer::Impl::drawUi(Engine& engine, int w, int h) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    const float scale = UiElement::designScale(w, h);
+    engine.forEachObject(
+        [&](GameObject& o) {
+            UiButton* button = nullptr;
+            bool hasImage = false;
+            for (auto& c : o.components()) {
+                if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->enabled()) button = b;
+                if (dynamic_cast<UiImage*>(c.get()) && c->enabled()) hasImage = true;
+            }
+            for (auto& c : o.components()) {
+                auto* e = dynamic_cast<UiElement*>(c.get());
+                if (!e || !e->enabled()) continue;
+                const Rect r = e->screenRect(engine);
+                if (auto* img = dynamic_cast<UiImage*>(e)) {
+                    ++stats.uiElements;
+                    const Color tint = button ? times(img->color, button->currentColor()) : img->color;
+                    const TextureGpu* t = img->sprite ? texture(engine, img->sprite) : nullptr;
+                    use(t ? t->id : white, samplerClamp);
+                    const float amount = img->fillAmount();
+                    if (img->imageType == UiImage::Type::Filled && img->fillMethod != UiImage::FillMethod::None) {
+                        if (img->fillMethod == UiImage::FillMethod::Horizontal)
+                            rect({r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, tint);
+                        else if (img->fillMethod == UiImage::FillMethod::Vertical)
+                            rect({r.x, r.yMax() - r.height * amount, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, tint);
+                        else
+                            radial(r, amount, tint);
+                    } else if (t) {
+                        sliced(r, *t, tint, scale);
+                    } else {
+                        rect(r, {0, 0}, {1, 1}, tint);
+                    }
+                } else if (auto* b = dynamic_cast<UiButton*>(e)) {
+                    if (hasImage) continue;
+                    ++stats.uiElements;
+                    const TextureGpu* t = builtin(engine, "button");
+                    use(t->id, samplerClamp);
+                    sliced(r, *t, b->currentColor(), scale);
+                } else if (auto* t = dynamic_cast<UiText*>(e)) {
+                    ++stats.uiElements;
+                    drawText(*t, r, scale);
+                }
+            }
+        },
+        false);
+    flush();
+}
+
+void GlRenderer::Impl::drawGui(Engine& engine, int w, int h) {
+    const GuiSystem* gui = engine.system<GuiSystem>();
+    if (!gui || gui->draw().quads().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    for (const GuiDraw::Quad& q : gui->draw().quads()) {
+        const TextureGpu* t = texture(engine, q.texture);
+        if (!t) continue;
+        ++stats.guiQuads;
+        // Clockwise on screen, whose y points down: the usual rotation turns that way.
+        const float a = glm::radians(q.rotationDeg), cs = std::cos(a), sn = std::sin(a);
+        auto turn = [&](float x, float y) {
+            const Vec2 d = Vec2(x, y) - q.pivot;
+            return Vec3(q.pivot.x + d.x * cs - d.y * sn, q.pivot.y + d.x * sn + d.y * cs, 0);
+        };
+        const Rect& r = q.pixels;
+        const Vec3 p[4] = {turn(r.x, r.y), turn(r.xMax(), r.y), turn(r.xMax(), r.yMax()), turn(r.x, r.yMax())};
+        use(t->id, samplerClamp);
+        quad(p, {0, 0}, {1, 1}, q.color);
+    }
+    flush();
+}
+
+void GlRenderer::Impl::drawOverlay(int w, int h) {
+    if (overlay.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    const float scale = std::max(0.5f, UiElement::designScale(w, h));
+    const int px = std::max(8, static_cast<int>(std::lround(14 * scale)));
+    const float lineH = float(std::max(1, text.lineHeight(px)));
+    // A tab splits a line into two columns.
+    struct Line {
+        const TextGpu* left = nullptr;
+        const TextGpu* right = nullptr;
+    };
+    std::vector<Line> lines;
+    float leftW = 0, rightW = 0;
+    for (const std::string& s : overlay) {
+        const size_t tab = s.find('\t');
+        Line l;
+        l.left = textTexture(s.substr(0, tab), px, 0, TextRenderer::Align::Left);
+        if (tab != std::string::npos) l.right = textTexture(s.substr(tab + 1), px, 0, TextRenderer::Align::Left);
+        if (l.left) leftW = std::max(leftW, float(l.left->width) * (l.right ? 1.0f : 0.0f));
+        if (l.right) rightW = std::max(rightW, float(l.right->width));
+        lines.push_back(l);
+    }
+    const float gap = 24 * scale, pad = 18 * scale;
+    float wide = leftW + gap + rightW;
+    for (const Line& l : lines)
+        if (l.left && !l.right) wide = std::max(wide, float(l.left->width));
+    const float tall = lineH * float(lines.size());
+    const Rect panel{std::round((float(w) - wide) / 2 - pad), std::round((float(h) - tall) / 2 - pad), wide + 2 * pad, tall + 2 * pad};
+    use(white, samplerClamp);
+    rect(panel, {0, 0}, {1, 1}, {0.05f, 0.06f, 0.08f, 0.85f});
+    float y = panel.y + pad;
+    for (size_t i = 0; i < lines.size(); ++i, y += lineH) {
+        const Color c = i == 0 ? Color{1.0f, 0.72f, 0.28f, 1} : Color{0.95f, 0.95f, 0.95f, 1};
+        if (const TextGpu* g = lines[i].left) {
+            use(g->id, samplerText);
+            rect({panel.x + pad, std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1},
+                 lines[i].right ? Color{1.0f, 0.85f, 0.55f, 1} : c);
+        }
+        if (const TextGpu* g = lines[i].right) {
+            use(g->id, samplerText);
+            rect({std::round(panel.x + pad + leftW + gap), std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1}, c);
+        }
+    }
+    flush();
+}
+
+// ---- the public face --------------------------------------------------------------------------
+
+std::string GlRenderer::shaderSource(Dialect dialect, std::string_view body) {
+    std::string s = dialect == Dialect::GlslEs300
+                        ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+                        : "#version 330 core\n";
+    s += body;
+    return s;
+}
+
+std::string GlRenderer::checkShaders(Dialect dialect) {
+    Programs p(dialect);
+    std::string errors = p.errors;
+    p.release();
+    return errors;
+}
+
+GlRenderer::GlRenderer(Settings settings, std::weak_ptr<const bool> contextLife)
+    : impl_(std::make_unique<Impl>(std::move(settings), std::move(contextLife))) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::render(Engine& engine) {
+    if (!impl_->text.problem().empty()) impl_->warnOnce(engine, "font", "text is not drawn: " + impl_->text.problem());
+    impl_->render(engine);
+}
+
+void GlRenderer::endFrame(Engine& engine) {
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    impl_->drawGui(engine, w, h);
+    impl_->drawOverlay(w, h);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    if (!impl_->captures.empty()) {
+        const Image img = readPixels(w, h);
+        for (const auto& file : impl_->captures) {
+            if (std::string why = savePng(img, file); !why.empty()) engine.log().error("screenshot " + why);
+            else engine.log().write("screenshot saved to " + file.string());
+        }
+        impl_->captures.clear();
+    }
+    impl_->forgetOldTexts();
+}
+
+void GlRenderer::setOverlay(std::vector<std::string> lines) { impl_->overlay = std::move(lines); }
+bool GlRenderer::hasOverlay() const { return !impl_->overlay.empty(); }
+void GlRenderer::captureFrame(std::filesystem::path file) { impl_->captures.push_back(std::move(file)); }
+const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
+const GlRenderer::Settings& GlRenderer::settings() const { return impl_->settings; }
+
+Image GlRenderer::readPixels(int width, int height) const {
+    Image img(std::max(1, width), std::max(1, height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> raw(img.rgba.size());
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows start at the bottom.
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(img.height - 1 - y) * row, row, img.at(0, y));
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255; // a screenshot is opaque
+    return img;
+}
+
+} // namespace sc

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Resources.h"
+
+namespace sc {
+
+// Draws a mesh with a list of materials (one per sub-mesh). The materials are shared with
+// every other renderer that uses them; material() gives this renderer its own copy first, so
+// that a brake light that glows does not light up every other car.
+class MeshRenderer : public Component {
+public:
+    // A built-in shape ("box", "cylinder", "capsule", "sphere", "plane", "quad") or the name of
+    // a mesh asset.
+    std::string mesh = "box";
+    std::vector<MaterialRef> materials;
+    bool castShadows = true;
+
+    // The first material, shared; nullptr when the list is empty.
+    MaterialRef sharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+    // The first material, this renderer's own: on first use it replaces the shared one with a
+    // copy named "NAME (Instance)". A renderer without materials gets a plain white one.
+    Material& material();
+    // True when the first material is this renderer's own copy.
+    bool hasInstanceMaterial() const { return instance_ && !materials.empty() && materials.front() == instance_; }
+
+    unsigned needs() const override { return 0; }
+
+private:
+    MaterialRef instance_;
+};
+
+} // namespace sc

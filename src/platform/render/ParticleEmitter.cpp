@@ -1,0 +1,11 @@
+#include "platform/render/ParticleEmitter.h"
+
+namespace sc {
+
+void ParticleEmitter::onEnable() {
+    if (playOnAwake) play();
+}
+
+void ParticleEmitter::onDisable() { stop(); }
+
+} // namespace sc

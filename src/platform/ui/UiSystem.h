@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace sc {
+
+class UiButton;
+
+// Presses UI buttons from the pointer, at the start of each frame. A press goes to the topmost
+// button under the pointer (the last in scene order) that is clickable and a raycast target;
+// letting go releases that button, with a click only if the pointer is still over it.
+class UiSystem : public EngineSystem {
+public:
+    // The button a pointer press at this screen pixel would hit, or nullptr.
+    UiButton* buttonAt(const Engine& engine, Vec2 pixel) const;
+    // The button held down by the pointer, or nullptr.
+    UiButton* pressedButton() const { return pressed_.get(); }
+
+    void beginFrame(Engine& engine) override;
+
+private:
+    Ref<UiButton> pressed_;
+    std::vector<Ref<UiButton>> keyPressed_; // held down by their key
+};
+
+} // namespace sc
