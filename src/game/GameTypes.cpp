@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "audio/AudioTypes.h"
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& types) {
     // The kit's parts first: the vehicle behaviours and the scenes build on them.
     registerVehicleTypes(types);
     registerElevatorTypes(types);
+    registerAudioTypes(types);
     registerShellTypes(types);
     registerLevelTypes(types);
     registerGoalTypes(types);

@@ -1,5 +1,7 @@
 #include "level/LevelTypes.h"
 
+#include "audio/Messenger.h"
+
 #include "level/LevelBriefing.h"
 #include "level/PanelsHandler_GGegone.h"
 #include "level/StartGameMission.h"
@@ -146,7 +148,9 @@ void registerLevelTypes(TypeRegistry& types) {
 
     types.type<LevelBriefing>("LevelBriefing")
         .field("label", &LevelBriefing::label)
-        .field("briefings", &LevelBriefing::briefings);
+        .field("briefings", &LevelBriefing::briefings)
+        .field("messenger", &LevelBriefing::messenger)
+        .op("TellBriefing", &LevelBriefing::TellBriefing);
 }
 
 } // namespace sc

@@ -81,7 +81,7 @@ void registerSound(TypeRegistry& types) {
         .op("UnPause", &SoundSource::unPause)
         .op("Stop", &SoundSource::stop);
 
-    types.type<SoundListener>("SoundListener");
+    types.type<SoundListener>("SoundListener").property("volume", &SoundListener::volume, &SoundListener::setVolume);
 }
 
 void registerUi(TypeRegistry& types) {

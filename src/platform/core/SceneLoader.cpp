@@ -109,6 +109,9 @@ private:
 
     void addComponents(GameObject& o, const json& list, const std::string& path) {
         if (!list.is_array()) fail(path, "field 'components': expected an array, found " + describeJson(list));
+        // The n-th entry of a type sets the n-th component of that type the object has (from
+        // its template), or adds one: so an object can carry two sound sources.
+        std::map<const TypeInfo*, size_t> seen;
         for (auto& entry : list) {
             if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
                 fail(path, "expected a component {\"type\": ...}, found " + describeJson(entry));
@@ -117,8 +120,12 @@ private:
             if (!t) fail(path, "unknown component type '" + type + "'");
             if (!t->make) fail(path, "component type '" + type + "' cannot be placed in a file");
             Component* c = nullptr;
+            size_t nth = seen[t]++;
             for (auto& existing : o.components())
-                if (&existing->type() == t) c = existing.get();
+                if (&existing->type() == t && nth-- == 0) {
+                    c = existing.get();
+                    break;
+                }
             if (!c) c = &o.addByType(*t);
             if (entry.contains("enabled")) {
                 const json& en = entry["enabled"];
