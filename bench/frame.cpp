@@ -1,11 +1,76 @@
-// The cost of one headless frame of a busy scene: 1,000 objects with a per-frame behaviour and
-// 100 timed sequences waiting and resuming.
+// The cost of one headless frame, and the heap allocations it makes (every operator new of the
+// process is counted; a steady frame should make none):
+//   HeadlessFrame   1,000 objects with a per-frame behaviour and 100 timed sequences
+//   GamePlay        the packaged gameplay scene, level 0, briefing left, the throttle held
+//   PlayerCars/N    N elevating cars on flat ground, driving; per_car_us is the frame over N
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
 #include <benchmark/benchmark.h>
 
+#include "game/GameTypes.h"
+#include "platform/app/PlayScript.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/physics/PlaneCollider.h"
+
+// ---- counting allocator -----------------------------------------------------------------------
 
 namespace {
+std::atomic<long long> gAllocations{0};
+
+void* allocate(std::size_t size, std::size_t align = 0) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align) : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+// Runs the timed frames, reports the allocations they made and returns microseconds a frame.
+double timeFrames(benchmark::State& state, sc::Engine& engine) {
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) engine.frame();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / frames;
+    return us / frames;
+}
+
+// ---- a busy scene of plain behaviours ---------------------------------------------------------
 
 class Spinner : public sc::Behaviour {
 public:
@@ -43,12 +108,62 @@ void BM_HeadlessFrame(benchmark::State& state) {
         auto& p = engine.createObject("Pulser " + std::to_string(i)).add<Pulser>();
         p.startRoutine(p.pulse());
     }
-    engine.frame();
-    for (auto _ : state) engine.frame();
+    for (int i = 0; i < 10; ++i) engine.frame();
+    timeFrames(state, engine);
     state.counters["routines"] = engine.runningRoutines();
+}
+
+// ---- the game's own scenes --------------------------------------------------------------------
+
+// An engine with the game's types, assets and build list, as the executable sets it up headless.
+struct GameEngine {
+    sc::Log log;
+    sc::Engine engine{log};
+    GameEngine() {
+        log.setEcho(false);
+        sc::registerGameTypes(engine.types());
+        const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
+        engine.setAssetRoot(root);
+        engine.resources().load(root);
+        engine.setBuildList(sc::loadBuildList(root / "scenes" / "build-list.json", root));
+    }
+    // Plays script lines as a player would, frame by frame; false when one failed.
+    bool play(const char* text) {
+        sc::PlayScript script(engine, "bench", sc::parsePlayScript(text, "bench"));
+        while (script.beforeFrame()) engine.frame();
+        return !script.failed();
+    }
+};
+
+void BM_GamePlay(benchmark::State& state) {
+    GameEngine game;
+    if (!game.play("setting int level_number 0\nload GamePlay\nframes 2\nclick PlayButton\nclick StartButton\n"
+                   "press Throttle\nframes 120\n")) {
+        state.SkipWithError("the gameplay scene did not start");
+        return;
+    }
+    timeFrames(state, game.engine);
+}
+
+void BM_PlayerCars(benchmark::State& state) {
+    GameEngine game;
+    sc::Engine& engine = game.engine;
+    engine.createObject("Ground").add<sc::PlaneCollider>();
+    const sc::TemplateRef car = engine.templateNamed("ElevatingCar");
+    const int cars = static_cast<int>(state.range(0));
+    for (int i = 0; i < cars; ++i) {
+        const sc::Vec3 at(float(i % 40) * 12.0f, 0.5f, float(i / 40) * 30.0f);
+        sc::GameObject& o = engine.instantiate(car, at, sc::Quat(1, 0, 0, 0));
+        if (auto* v = o.get<sc::VehicleController>()) v->throttleInput = 0.5f;
+    }
+    for (int i = 0; i < 60; ++i) engine.frame();
+    state.counters["per_car_us"] = timeFrames(state, engine) / cars;
 }
 
 } // namespace
 
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// 20 s of play: well inside the level's clock, so every timed frame is a steady one.
+BENCHMARK(BM_GamePlay)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerCars)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,11 @@
-// What the platform's physics layer costs on top of Bullet: one world of 100 dynamic crates
-// resting on a road and 10 cars driving circles, stepped through the platform (components,
-// sync, write-back, vehicle controllers, contact events) and, in the same run, the same world
-// built and stepped with raw Bullet calls. Reports both per-step times and their ratio.
+// What the platform's physics layer costs on top of Bullet: a world of N bodies on a road, nine
+// in ten of them dynamic crates resting there and one in ten a car driving circles, stepped
+// through the platform (components, sync, write-back, vehicle controllers, contact events) and,
+// in the same run, the same world built and stepped with raw Bullet calls. Reports both
+// per-step times and their ratio, at 10, 100 and 1,000 bodies.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,15 +23,15 @@
 
 namespace {
 
-constexpr int kCrates = 100;
-constexpr int kCars = 10;
 constexpr float kStep = 0.02f;
 constexpr float kCarMass = 1200;
 constexpr float kThrottle = 0.6f;
 constexpr float kSteer = 0.5f;
 const btVector3 kMounts[4] = {{-0.8f, 0, 1.35f}, {0.8f, 0, 1.35f}, {-0.8f, 0, -1.35f}, {0.8f, 0, -1.35f}};
 
-btVector3 crateAt(int i) { return {static_cast<float>(i % 10) * 3.0f, 0.5f, static_cast<float>(i / 10) * 3.0f}; }
+int carsOf(int bodies) { return std::max(1, bodies / 10); }
+int cratesOf(int bodies) { return bodies - carsOf(bodies); }
+btVector3 crateAt(int i) { return {-5.0f - static_cast<float>(i % 30) * 3.0f, 0.5f, static_cast<float>(i / 30) * 3.0f}; }
 btVector3 carAt(int i) { return {60.0f + static_cast<float>(i % 5) * 40.0f, 0.55f, static_cast<float>(i / 5) * 40.0f}; }
 
 // ---- through the platform ------------------------------------------------------------------------
@@ -38,21 +41,21 @@ struct PlatformWorld {
     std::unique_ptr<sc::Engine> engine;
     sc::PhysicsSystem* physics = nullptr;
 
-    PlatformWorld() {
+    explicit PlatformWorld(int bodies) {
         log.setEcho(false);
         engine = std::make_unique<sc::Engine>(log);
         sc::registerPhysicsTypes(engine->types());
         sc::addPhysicsSystem(*engine);
         physics = sc::PhysicsSystem::of(*engine);
         engine->createObject("Road").add<sc::PlaneCollider>();
-        for (int i = 0; i < kCrates; ++i) {
+        for (int i = 0; i < cratesOf(bodies); ++i) {
             sc::GameObject& o = engine->createObject("Crate");
             const btVector3 p = crateAt(i);
             o.setPosition({p.x(), p.y(), p.z()});
             o.add<sc::BoxCollider>();
             o.add<sc::RigidBody>().mass = 10;
         }
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < carsOf(bodies); ++i) {
             sc::GameObject& c = engine->createObject("Car");
             const btVector3 p = carAt(i);
             c.setPosition({p.x(), p.y(), p.z()});
@@ -101,12 +104,12 @@ struct RawWorld {
         return b;
     }
 
-    RawWorld() {
+    explicit RawWorld(int count) {
         world.setGravity(btVector3(0, -9.81f, 0));
         add(roadShape, 0, btVector3(0, 0, 0));
-        for (int i = 0; i < kCrates; ++i) add(crateShape, 10, crateAt(i));
+        for (int i = 0; i < cratesOf(count); ++i) add(crateShape, 10, crateAt(i));
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < carsOf(count); ++i) {
             // The body sits at its centre of mass, which the platform puts at the box's centre.
             const btVector3 com(0, 0.35f, 0);
             btRigidBody& chassis = add(carShape, kCarMass, carAt(i) + com);
@@ -137,8 +140,8 @@ struct RawWorld {
 };
 
 void BM_PhysicsLayerOverhead(benchmark::State& state) {
-    PlatformWorld platform;
-    RawWorld raw;
+    PlatformWorld platform(static_cast<int>(state.range(0)));
+    RawWorld raw(static_cast<int>(state.range(0)));
     for (int i = 0; i < 100; ++i) { // let the crates settle and the cars get going
         platform.step();
         raw.step();
@@ -164,5 +167,5 @@ void BM_PhysicsLayerOverhead(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PhysicsLayerOverhead)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_PhysicsLayerOverhead)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK_MAIN();
