@@ -11,6 +11,7 @@
 
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/audio/SdlSoundDevice.h"
 #include "platform/core/SettingsStore.h"
@@ -61,9 +62,8 @@ struct Reader {
     std::string name;
 
     [[noreturn]] void fail(const std::string& key, const std::string& expected, const json& found) const {
-        std::string shown = found.dump();
-        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-        throw BuildSettingsError(settings.file.string() + ": \"" + name + "." + key + "\": expected " + expected + ", found " + shown);
+        throw BuildSettingsError(settings.file.string() + ": \"" + name + "." + key + "\": expected " + expected +
+                                 ", found " + quoteJson(found));
     }
     const json* get(const std::string& key) const {
         return section && section->contains(key) ? &(*section)[key] : nullptr;
@@ -76,16 +76,18 @@ struct Reader {
     }
     void whole(const std::string& key, int& out, int lo, int hi) const {
         if (const json* v = get(key)) {
-            if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
+            auto n = v->is_number_integer() ? jsonAs<int>(*v) : std::nullopt;
+            if (!n || *n < lo || *n > hi)
                 fail(key, "a whole number " + std::to_string(lo) + " to " + std::to_string(hi), *v);
-            out = v->get<int>();
+            out = *n;
         }
     }
     void number(const std::string& key, float& out, float lo, float hi) const {
         if (const json* v = get(key)) {
-            if (!v->is_number() || !(v->get<double>() >= lo && v->get<double>() <= hi))
+            auto n = jsonAs<float>(*v);
+            if (!n || !(*n >= lo && *n <= hi))
                 fail(key, "a number " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)), *v);
-            out = v->get<float>();
+            out = *n;
         }
     }
     void text(const std::string& key, std::string& out) const {
@@ -108,7 +110,7 @@ struct Reader {
 Reader section(const BuildSettings& s, const char* name) {
     const json* j = s.raw.is_object() && s.raw.contains(name) ? &s.raw[name] : nullptr;
     if (j && !j->is_object())
-        throw BuildSettingsError(s.file.string() + ": \"" + name + "\": expected an object, found " + j->dump().substr(0, 40));
+        throw BuildSettingsError(s.file.string() + ": \"" + name + "\": expected an object, found " + quoteJson(*j));
     return {s, j, name};
 }
 

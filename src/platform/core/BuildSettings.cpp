@@ -1,6 +1,7 @@
 #include "platform/core/BuildSettings.h"
 
 #include "platform/core/DataDir.h"
+#include "platform/core/JsonReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,41 +21,15 @@ using nlohmann::json;
 }
 
 // The offending value as it was written, shortened so a huge value keeps the message readable.
-std::string shown(const json& value) {
-    std::string s = value.dump();
-    constexpr size_t kMax = 60;
-    if (s.size() > kMax) s = s.substr(0, kMax) + "...";
-    return s;
-}
+std::string shown(const json& value) { return quoteJson(value, 60); }
 
 std::string keyText(const std::string& key) { return "key '" + key + "'"; }
 
 json readJson(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) fail(file, "cannot open: it is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file, std::string("cannot open: ") + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) fail(file, std::string("cannot read: ") + std::strerror(errno));
-    const std::string text = buffer.str();
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // e.byte is 1-based and points at the last character read.
-        size_t end = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, lastNewline = std::string::npos;
-        for (size_t i = 0; i < end; ++i)
-            if (text[i] == '\n') {
-                ++line;
-                lastNewline = i;
-            }
-        size_t column = lastNewline == std::string::npos ? end + 1 : end - lastNewline;
-        std::string detail = e.what();
-        if (auto at = detail.find("column "); at != std::string::npos)
-            if (auto colon = detail.find(": ", at); colon != std::string::npos) detail = detail.substr(colon + 2);
-        fail(file, "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                       detail);
+        return parseJson(readTextFile(file));
+    } catch (const JsonSyntaxError& e) {
+        fail(file, e.what());
     }
 }
 
@@ -107,22 +82,17 @@ BuildSettings loadBuildSettings(const std::filesystem::path& file) {
     s.version = optionalString(file, j, "version", s.version);
 
     if (const json* v = find(j, "targetFrameRate")) {
-        bool ok = false;
-        if (v->is_number_unsigned()) {
-            auto n = v->get<unsigned long long>();
-            ok = n >= 1 && n <= 1000;
-        } else if (v->is_number_integer()) {
-            auto n = v->get<long long>();
-            ok = n >= 1 && n <= 1000;
-        }
-        if (!ok) fail(file, keyText("targetFrameRate") + ": expected an integer 1..1000, found " + shown(*v));
-        s.targetFrameRate = v->get<int>();
+        auto n = jsonAs<int>(*v);
+        if (!n || *n < 1 || *n > 1000)
+            fail(file, keyText("targetFrameRate") + ": expected an integer 1..1000, found " + shown(*v));
+        s.targetFrameRate = *n;
     }
     if (const json* v = find(j, "fixedTimestep")) {
-        if (!v->is_number() || !(v->get<double>() > 0.0 && v->get<double>() <= 1.0))
+        auto t = jsonAs<double>(*v);
+        if (!t || !(*t > 0.0 && *t <= 1.0))
             fail(file, keyText("fixedTimestep") +
                            ": expected seconds, a number greater than 0 and at most 1, found " + shown(*v));
-        s.fixedTimestep = v->get<double>();
+        s.fixedTimestep = *t;
     }
 
     // The developer's own file may put the assets anywhere, so an absolute folder is allowed.

@@ -1,6 +1,6 @@
 #include "platform/core/Resources.h"
 
-#include <fstream>
+#include "platform/core/JsonReader.h"
 
 namespace sc {
 
@@ -8,8 +8,9 @@ Color colorFromJson(const nlohmann::json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) throw std::invalid_argument("a colour [r, g, b] or [r, g, b, a] of numbers");
-            c[i] = j[i].get<float>();
+            auto v = jsonAs<float>(j[i]);
+            if (!v) throw std::invalid_argument("a colour [r, g, b] or [r, g, b, a] of numbers");
+            c[i] = *v;
         }
         return {c[0], c[1], c[2], c[3]};
     }
@@ -50,16 +51,30 @@ Material materialFromJson(const nlohmann::json& j, std::string name) {
 namespace {
 
 nlohmann::json readOptional(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) return nlohmann::json::object();
-    std::ifstream in(file);
-    if (!in) throw ResourceError(file.string() + ": cannot be read");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nlohmann::json::object();
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(in);
-        if (!j.is_object()) throw ResourceError(file.string() + ": expected an object of named entries");
-        return j;
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ResourceError(file.string() + ": not valid JSON: " + e.what());
+        j = parseJson(readTextFile(file));
+    } catch (const JsonSyntaxError& e) {
+        throw ResourceError(file.string() + ": " + e.what());
     }
+    if (!j.is_object()) throw ResourceError(file.string() + ": expected an object of named entries");
+    return j;
+}
+
+// A number field of an entry: absent gives `def`; otherwise it must lie in lo..hi.
+template <class V>
+V numberField(const std::filesystem::path& file, const char* kind, const std::string& name, const nlohmann::json& entry,
+              const char* key, V def, V lo, V hi) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return def;
+    auto v = jsonAs<V>(*it);
+    if (!v || *v < lo || *v > hi)
+        throw ResourceError(file.string() + ": " + kind + " \"" + name + "\": \"" + key + "\": expected " +
+                            (std::is_integral_v<V> ? "a whole number " : "a number ") + std::to_string(lo) + " to " +
+                            std::to_string(hi) + ", found " + quoteJson(*it));
+    return *v;
 }
 
 } // namespace
@@ -77,15 +92,15 @@ void Resources::load(const std::filesystem::path& root) {
     const auto sounds = root / "sounds.json";
     const nlohmann::json snds = readOptional(sounds); // items() must not outlive the value
     for (auto& [name, v] : snds.items()) {
-        if (!v.is_object() || (v.contains("length") && !v["length"].is_number()))
-            throw ResourceError(sounds.string() + ": clip \"" + name + "\": expected an object with a numeric \"length\"");
-        addClip({name, v.value("length", 1.0f), v});
+        if (!v.is_object()) throw ResourceError(sounds.string() + ": clip \"" + name + "\": expected an object");
+        addClip({name, numberField(sounds, "clip", name, v, "length", 1.0f, 0.0f, 600.0f), v});
     }
     const auto textures = root / "textures.json";
     const nlohmann::json texs = readOptional(textures); // items() must not outlive the value
     for (auto& [name, v] : texs.items()) {
         if (!v.is_object()) throw ResourceError(textures.string() + ": texture \"" + name + "\": expected an object");
-        addTexture({name, v.value("width", 64), v.value("height", 64), v});
+        addTexture({name, numberField(textures, "texture", name, v, "width", 64, 1, 4096),
+                    numberField(textures, "texture", name, v, "height", 64, 1, 4096), v});
     }
 }
 

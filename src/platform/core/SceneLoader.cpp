@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 
 namespace sc {
 
@@ -20,23 +21,21 @@ struct EventHold {
 };
 
 json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') ++line, col = 1;
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw SceneError(file.string() + ": malformed JSON at line " + std::to_string(line) + ", column " +
-                         std::to_string(col) + ": " + what);
+        return parseJson(readTextFile(file));
+    } catch (const JsonSyntaxError& e) {
+        throw SceneError(file.string() + ": " + e.what());
+    }
+}
+
+// A check the loader missed still names the file rather than ending the game with the JSON
+// library's bare text.
+template <class F>
+void libraryErrorsNamed(const std::filesystem::path& file, F&& load) {
+    try {
+        load();
+    } catch (const nlohmann::json::exception& e) {
+        throw SceneError(file.string() + ": " + e.what());
     }
 }
 
@@ -258,7 +257,7 @@ void loadSceneFile(Engine& engine, const std::filesystem::path& file) {
         try {
             const json doc = readJson(file);
             Loader loader(engine, file, false);
-            loader.loadScene(doc);
+            libraryErrorsNamed(file, [&] { loader.loadScene(doc); });
             roots = loader.roots();
         } catch (...) {
             engine.clearScene(); // nothing was created yet, so no events run
@@ -273,7 +272,9 @@ GameObject& loadTemplateFile(Engine& engine, const std::filesystem::path& file) 
     EventHold hold(engine);
     const json doc = readJson(file);
     Loader loader(engine, file, true);
-    return loader.loadTemplate(doc);
+    GameObject* root = nullptr;
+    libraryErrorsNamed(file, [&] { root = &loader.loadTemplate(doc); });
+    return *root;
 }
 
 } // namespace sc

@@ -8,19 +8,19 @@ std::string describeJson(const nlohmann::json& j) {
     case nlohmann::json::value_t::object: return "an object";
     case nlohmann::json::value_t::array: return "an array of " + std::to_string(j.size());
     case nlohmann::json::value_t::string: {
-        std::string s = j.get<std::string>();
-        if (s.size() > 40) s = s.substr(0, 40) + "...";
-        return "\"" + s + "\"";
+        const std::string& s = j.get_ref<const std::string&>();
+        return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
     }
-    default: return j.dump();
+    default: return quoteJson(j);
     }
 }
 
 namespace detail {
 
 float jsonNumber(const nlohmann::json& j, const char* expected) {
-    if (!j.is_number()) throw FieldError(expected, describeJson(j));
-    return j.get<float>();
+    auto v = jsonAs<float>(j);
+    if (!v) throw FieldError(expected, describeJson(j));
+    return *v;
 }
 
 Vec3 jsonVec(const nlohmann::json& j, int n, const char* expected) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/OpArg.h"
@@ -323,18 +325,11 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static std::string expected() { return std::is_integral_v<V> ? "a whole number" : "a number"; }
     static void load(V& v, const nlohmann::json& j, const LoadContext&) {
-        if constexpr (std::is_integral_v<V>) {
-            if (!j.is_number_integer()) {
-                if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-                    v = static_cast<V>(j.get<double>());
-                else
-                    throw FieldError(expected(), describeJson(j));
-            } else
-                v = j.get<V>();
-        } else {
-            if (!j.is_number()) throw FieldError(expected(), describeJson(j));
-            v = j.get<V>();
-        }
+        // A number that does not fit (1e39 for a float, 4294967301 for an int) is refused rather
+        // than read as infinity or wrapped.
+        auto n = jsonAs<V>(j);
+        if (!n) throw FieldError(expected() + (j.is_number() ? " that fits" : ""), describeJson(j));
+        v = *n;
     }
     static void copy(const V& a, V& b, const Remap&) { b = a; }
     static ScriptValue read(const V& v, int) { return static_cast<double>(v); }

@@ -1,5 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
+#include "platform/core/JsonReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -479,7 +481,7 @@ struct GlRenderer::Impl {
             auto num = [](const nlohmann::json& j) { return j.is_number() ? std::clamp(j.get<float>(), 0.001f, 10000.0f) : 1.0f; };
             if (v.is_number()) g.tiles = Vec2(num(v));
             else if (v.is_array() && v.size() == 2) g.tiles = {num(v[0]), num(v[1])};
-            else warnOnce(engine, "tiles:" + t->name, "texture \"" + t->name + "\": \"tiles\": expected a number or [u, v], found " + v.dump());
+            else warnOnce(engine, "tiles:" + t->name, "texture \"" + t->name + "\": \"tiles\": expected a number or [u, v], found " + quoteJson(v));
         }
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);

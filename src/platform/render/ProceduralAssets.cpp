@@ -1,5 +1,7 @@
 #include "platform/render/ProceduralAssets.h"
 
+#include "platform/core/JsonReader.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,10 +23,7 @@ struct RecipeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
-}
+std::string shown(const json& j) { return quoteJson(j); }
 
 Color colorParam(const json& r, const char* key, Color def) {
     if (!r.is_object() || !r.contains(key)) return def;
