@@ -247,6 +247,9 @@ TEST_F(LevelFlowTest, SelectingAnIndexBeyondTheListChangesNothing) {
     vm.SelectVehicle(2);
     EXPECT_EQ(vm.m_currentVehicleIdx, 0);
     EXPECT_EQ(vm.m_currentVehicle.get(), find("car1").get<VehicleController>());
+    vm.SelectNextVehicle();
+    EXPECT_EQ(vm.m_currentVehicleIdx, 0) << "car2 is hidden in level 0: nothing to switch to";
+    find("car2").setActive(true);
     vm.SelectPreviousVehicle();
     EXPECT_EQ(vm.m_currentVehicleIdx, 1) << "from the first it wraps to the last";
     vm.SelectNextVehicle();

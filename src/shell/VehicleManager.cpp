@@ -30,6 +30,14 @@ void setupComponent(C* own, C* shared, bool overrideOwn, VehicleController& vehi
     }
 }
 
+// The control component of the mode not in use (keys while the pedals are the mode, or the
+// other way round) still drives the car in use: the vehicle's own one follows `enabled`, so
+// every car the manager hands over answers keys, pad and pedals alike.
+template <class C>
+void setupOtherMode(C* own, bool enabled) {
+    if (own) own->setEnabled(enabled);
+}
+
 void setControlsEnabled(GameObject& o, bool on) {
     if (auto* k = o.get<KeyboardVehicleInput>()) k->setEnabled(on);
     if (auto* t = o.get<TouchVehicleInput>()) t->setEnabled(on);
@@ -85,11 +93,46 @@ void VehicleManager::onStart() {
     SelectVehicle(defaultVehicle);
 }
 
+bool VehicleManager::isInPlay(int index) const {
+    const GameObject* o = vehicleObject(index);
+    return o && o->activeInHierarchy() && index < static_cast<int>(vehicles.size()) &&
+           vehicles[static_cast<size_t>(index)];
+}
+
+bool VehicleManager::isDrivable(int index) const {
+    if (!isInPlay(index)) return false;
+    const auto* rb = vehicleObject(index)->get<RigidBody>();
+    return !rb || !rb->isKinematic;
+}
+
+int VehicleManager::nextInPlay(int from, int step, bool drivableOnly) const {
+    const int n = static_cast<int>(vehicles.size());
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((from + step * k) % n + n) % n;
+        if (i == from) break;
+        if (drivableOnly ? isDrivable(i) : isInPlay(i)) return i;
+    }
+    return -1;
+}
+
+void VehicleManager::switchByKey(int step) {
+    // Only while the car in use is free to drive (not in the briefing, a pause or a result),
+    // and only to another car that can drive; the hand-over goes the same way as a stored
+    // "SelectedPlayer", so the parking goals keep counting from the car in use.
+    if (!isDrivable(m_currentVehicleIdx)) return;
+    const int to = nextInPlay(m_currentVehicleIdx, step, true);
+    if (to < 0) return;
+    SettingsStore& s = engine().settings();
+    s.setInt(StoredSettings::PreviousPlayer, m_currentVehicleIdx);
+    s.setInt(StoredSettings::SelectedPlayer, to);
+    ActivateOtherVehicle();
+}
+
 void VehicleManager::onUpdate() {
     ActivateOtherVehicle();
     const Input& in = engine().input();
-    if (in.keyDown(previousVehicleKey)) SelectPreviousVehicle();
-    if (in.keyDown(nextVehicleKey) || in.keyDown(alternateNextVehicleKey)) SelectNextVehicle();
+    if (in.keyDown(previousVehicleKey)) switchByKey(-1);
+    if (in.keyDown(nextVehicleKey) || in.keyDown(alternateNextVehicleKey)) switchByKey(1);
 }
 
 void VehicleManager::ActivateOtherVehicle() {
@@ -135,18 +178,14 @@ void VehicleManager::SelectVehicle(int index) {
     m_currentVehicleIdx = index;
 }
 
+// Both walk the list with wrap-around and pass over cars that are not in the scene (hidden or
+// missing): handing the controls to one would leave the player with nothing to drive.
 void VehicleManager::SelectPreviousVehicle() {
-    if (vehicles.empty()) return;
-    int i = m_currentVehicleIdx - 1;
-    if (i < 0) i = static_cast<int>(vehicles.size()) - 1;
-    SelectVehicle(i);
+    if (const int i = nextInPlay(m_currentVehicleIdx, -1, false); i >= 0) SelectVehicle(i);
 }
 
 void VehicleManager::SelectNextVehicle() {
-    if (vehicles.empty()) return;
-    int i = m_currentVehicleIdx + 1;
-    if (i >= static_cast<int>(vehicles.size())) i = 0;
-    SelectVehicle(i);
+    if (const int i = nextInPlay(m_currentVehicleIdx, 1, false); i >= 0) SelectVehicle(i);
 }
 
 void VehicleManager::EnableVehicle(VehicleController* vehicle) {
@@ -167,12 +206,15 @@ void VehicleManager::DisableVehicle(VehicleController* vehicle) {
 
 void VehicleManager::SetupVehicleComponents(VehicleController& vehicle, bool enabled) {
     GameObject& car = vehicle.object();
-    if (playmode == VehiclePlayMode::input)
-        setupComponent(car.getInChildren<KeyboardVehicleInput>(true), m_commonInputkey.get(), overrideVehicleComponents,
-                       vehicle, enabled);
-    else
-        setupComponent(car.getInChildren<TouchVehicleInput>(true), m_commonInput.get(), overrideVehicleComponents,
-                       vehicle, enabled);
+    auto* keys = car.getInChildren<KeyboardVehicleInput>(true);
+    auto* touch = car.getInChildren<TouchVehicleInput>(true);
+    if (playmode == VehiclePlayMode::input) {
+        setupComponent(keys, m_commonInputkey.get(), overrideVehicleComponents, vehicle, enabled);
+        setupOtherMode(touch, enabled);
+    } else {
+        setupComponent(touch, m_commonInput.get(), overrideVehicleComponents, vehicle, enabled);
+        setupOtherMode(keys, enabled);
+    }
     setupComponent(car.getInChildren<VehicleTelemetry>(true), m_commonTelemetry.get(), overrideVehicleComponents,
                    vehicle, enabled);
     if (auto* damage = car.getInChildren<VehicleDamage>(true)) damage->enableRepairKey = enabled;

@@ -45,6 +45,10 @@ public:
     void selectoffvehicle();
 
     void SelectVehicle(int index);
+    // The vehicle at `index` is in the scene (active, with a controller); drivable when its
+    // body is also free (not frozen for the briefing, a pause or a parked car).
+    bool isInPlay(int index) const;
+    bool isDrivable(int index) const;
     void SelectPreviousVehicle();
     void SelectNextVehicle();
     void getprevechicle() { SelectPreviousVehicle(); }
@@ -64,6 +68,10 @@ public:
 private:
     void takeSharedComponents();
     void switchOffOtherMode();
+    // The first index after `from` in direction `step` (wrapping) that is in play (or
+    // drivable), -1 when there is none other than `from`.
+    int nextInPlay(int from, int step, bool drivableOnly) const;
+    void switchByKey(int step);
     void setKinematic(int index, bool kinematic);
     GameObject* vehicleObject(int index) const;
 };

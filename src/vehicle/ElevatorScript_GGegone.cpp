@@ -47,6 +47,7 @@ std::array<const Ref<GameObject>*, 4> ElevatorScript_GGegone::legs() const {
     return {&CylinderLeftFront, &CylinderLeftRear, &CylinderRightFront, &CylinderRightRear};
 }
 
+// StandUp and SitDown are left out: only the car being driven holds the shared HUD buttons.
 void ElevatorScript_GGegone::reportMissingParts() const {
     struct Part {
         const char* name;
@@ -59,8 +60,7 @@ void ElevatorScript_GGegone::reportMissingParts() const {
                           {"Left_Rear", &Left_Rear},     {"WheelFL", &WheelFL},
                           {"WheelRL", &WheelRL},         {"CylinderLeftFront", &CylinderLeftFront},
                           {"CylinderLeftRear", &CylinderLeftRear}, {"CylinderRightFront", &CylinderRightFront},
-                          {"CylinderRightRear", &CylinderRightRear}, {"StandUp", &StandUp},
-                          {"SitDown", &SitDown}};
+                          {"CylinderRightRear", &CylinderRightRear}};
     std::string missing;
     for (const Part& p : parts)
         if (!*p.ref) missing += std::string(missing.empty() ? "" : ", ") + p.name;

@@ -38,6 +38,11 @@ public:
     void bodyUp();
     void sitDown();
 
+    // Standing still in one shape (no motion under way): the raise or the lower command is the
+    // one that can be given now.
+    bool isLowered() const { return motion_ == Motion::Lowered; }
+    bool isRaised() const { return motion_ == Motion::Raised; }
+
     Routine disableLeftTyre();
     Routine disableLerp();
     Routine showeSitDownButton();

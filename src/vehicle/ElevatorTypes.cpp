@@ -2,6 +2,8 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "vehicle/CameraControlls.h"
+#include "shell/VehicleManager.h"
+#include "vehicle/DrivenVehicleControls.h"
 #include "vehicle/ElevatorScript_GGegone.h"
 #include "vehicle/LeftTyreScript.h"
 #include "vehicle/LerpBody.h"
@@ -84,6 +86,15 @@ void registerElevatorTypes(TypeRegistry& types) {
         .op("frontCam", &C::frontCam)
         .op("backCam", &C::backCam)
         .op("smooothFollowCam", &C::smooothFollowCam);
+
+    using D = DrivenVehicleControls;
+    types.type<D>("DrivenVehicleControls")
+        .field("vehicleManager", &D::vehicleManager)
+        .field("StandUp", &D::StandUp)
+        .field("SitDown", &D::SitDown)
+        .field("views", &D::views)
+        .op("bodyUp", &D::bodyUp)
+        .op("sitDown", &D::sitDown);
 
     types.type<StuntsColiderr>("StuntsColiderr")
         .field("stuntcam", &StuntsColiderr::stuntcam)

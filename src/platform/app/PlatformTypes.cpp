@@ -17,6 +17,7 @@
 #include "platform/audio/SoundSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiFocusGroup.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -132,7 +133,14 @@ void registerUi(TypeRegistry& types) {
         .field("onClick", &UiButton::onClick)
         .field("normalColor", &UiButton::normalColor)
         .field("pressedColor", &UiButton::pressedColor)
-        .field("disabledColor", &UiButton::disabledColor);
+        .field("disabledColor", &UiButton::disabledColor)
+        .field("focusColor", &UiButton::focusColor)
+        .field("focused", &UiButton::focused);
+
+    types.type<UiFocusGroup>("UiFocusGroup")
+        .field("buttons", &UiFocusGroup::buttons)
+        .field("defaultButton", &UiFocusGroup::defaultButton)
+        .field("focused", &UiFocusGroup::focused);
 
     types.type<PositionTween>("PositionTween")
         .field("from", &PositionTween::from)

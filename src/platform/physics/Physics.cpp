@@ -229,6 +229,8 @@ void registerPhysicsTypes(TypeRegistry& types) {
     types.type<VehicleViewConfig>("VehicleViewConfig")
         .field("lookAtPoint", &VehicleViewConfig::lookAtPoint)
         .field("driverView", &VehicleViewConfig::driverView)
+        .field("frontView", &VehicleViewConfig::frontView)
+        .field("backView", &VehicleViewConfig::backView)
         .field("viewDistance", &VehicleViewConfig::viewDistance)
         .field("viewHeight", &VehicleViewConfig::viewHeight);
 

@@ -994,6 +994,16 @@ void GlRenderer::Impl::drawUi(Engine& engine, int w, int h) {
                     drawText(*t, r, scale);
                 }
             }
+            if (button && button->focused) {
+                // The keys' focus: a frame just outside the button.
+                const Rect r = button->screenRect(engine);
+                const float f = std::max(2.0f, std::round(3 * scale));
+                use(white, samplerClamp);
+                rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+                rect({r.x - f, r.yMax(), r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+                rect({r.x - f, r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+                rect({r.xMax(), r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+            }
         },
         false);
     flush();

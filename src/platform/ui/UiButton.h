@@ -18,6 +18,9 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The frame drawn round the button while it has the keys' focus (see UiFocusGroup).
+    Color focusColor{1, 0.85f, 0.2f, 1};
+    bool focused = false;
 
     // Live (enabled, object active in the hierarchy) and interactable.
     bool clickable() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiFocusGroup.h"
 
 namespace sc {
 
@@ -15,8 +16,31 @@ UiButton* UiSystem::buttonAt(const Engine& engine, Vec2 pixel) const {
     return hit;
 }
 
+void UiSystem::showFocusGroup(UiFocusGroup& g) {
+    hideFocusGroup(g);
+    focusGroups_.emplace_back(&g);
+}
+
+void UiSystem::hideFocusGroup(UiFocusGroup& g) {
+    std::erase_if(focusGroups_, [&](const Ref<UiFocusGroup>& r) { return !r || r.get() == &g; });
+}
+
+UiFocusGroup* UiSystem::keyFocusGroup() const {
+    for (auto it = focusGroups_.rbegin(); it != focusGroups_.rend(); ++it)
+        if (UiFocusGroup* g = it->get(); g && g->live()) return g;
+    return nullptr;
+}
+
 void UiSystem::beginFrame(Engine& engine) {
     const Input& in = engine.input();
+    // The focus moves or presses first, once a frame: a press that opens another panel leaves
+    // the new panel's focus for the next key.
+    if (in.anyKeyDown())
+        if (UiFocusGroup* g = keyFocusGroup()) {
+            if (in.keyDown("Up") || in.keyDown("Left")) g->moveFocus(-1);
+            else if (in.keyDown("Down") || in.keyDown("Right")) g->moveFocus(1);
+            else if (in.keyDown("Return") || in.keyDown("Space")) g->pressFocused();
+        }
     if (in.pointerDown()) {
         // A press without a release seen before it (focus lost): let the old one go first.
         if (UiButton* old = pressed_.get()) {

@@ -5,10 +5,12 @@
 namespace sc {
 
 class UiButton;
+class UiFocusGroup;
 
 // Presses UI buttons from the pointer, at the start of each frame. A press goes to the topmost
 // button under the pointer (the last in scene order) that is clickable and a raycast target;
-// letting go releases that button, with a click only if the pointer is still over it.
+// letting go releases that button, with a click only if the pointer is still over it. Keys
+// press the buttons bound to them, and move and press the focus of the panel shown last.
 class UiSystem : public EngineSystem {
 public:
     // The button a pointer press at this screen pixel would hit, or nullptr.
@@ -18,7 +20,13 @@ public:
 
     void beginFrame(Engine& engine) override;
 
+    // Focus groups say when their panel is shown and hidden; the last one shown has the keys.
+    void showFocusGroup(UiFocusGroup& g);
+    void hideFocusGroup(UiFocusGroup& g);
+    UiFocusGroup* keyFocusGroup() const;
+
 private:
+    std::vector<Ref<UiFocusGroup>> focusGroups_;
     Ref<UiButton> pressed_;
     std::vector<Ref<UiButton>> keyPressed_; // held down by their key
 };
