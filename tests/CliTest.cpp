@@ -104,7 +104,7 @@ TEST_F(CliTest, VersionAndHelpPrintAndExitZero) {
     Result h = run({"--help"});
     EXPECT_EQ(h.status, 0);
     for (const char* option : {"--headless", "--data-dir DIR", "--config FILE", "--scene NAME", "--script FILE",
-                               "--log FILE", "--frames N", "--version"})
+                               "--log FILE", "--frames N", "--level N", "--version"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
 }
 
@@ -126,6 +126,9 @@ TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
         {{"--headless", "--frames", "ten"}, "option --frames needs a whole number of frames (0 or more), found 'ten'"},
         {{"--headless", "stray"}, "unexpected argument 'stray'"},
         {{"--headless", "--scene", "First", "--scene", "Second"}, "option --scene is given twice"},
+        {{"--headless", "--level", "8"}, "option --level needs a level 0 to 7, found '8'"},
+        {{"--headless", "--level", "-1"}, "option --level needs a level 0 to 7, found '-1'"},
+        {{"--headless", "--level", "two"}, "option --level needs a level 0 to 7, found 'two'"},
         {{"--data-dir", dir, "--config", config}, "run with --headless"},
         {{"--headless", "--data-dir", dir, "--config", (scratch / "missing.json").string()}, "missing.json: cannot open"},
         {{"--headless", "--data-dir", dir, "--config", (scratch / "no-name.json").string()},
@@ -194,6 +197,19 @@ TEST_F(CliTest, SceneFramesAndLogOptionsDoWhatTheySay) {
     const fs::path logFile = scratch / "game.log";
     EXPECT_EQ(play("frames 1\n", data.path(), {"--log", logFile.string()}).status, 0);
     EXPECT_NE(readFile(logFile).find("loading scene 0 \"First\""), std::string::npos) << readFile(logFile);
+}
+
+TEST_F(CliTest, LevelStoresTheLevelAndStartsInTheGameplayScene) {
+    // The packaged game, on a fresh data folder, as the README's recipe runs it.
+    const fs::path fresh = data / "fresh";
+    writeFile(scriptFile(), "expect scene GamePlay\nexpect setting int level_number == 3\n"
+                            "expect field \"Main Camera\" missionstart_GGegone.Num == 3\n");
+    Result r = run({"--headless", "--data-dir", fresh.string(), "--level", "3", "--script", scriptFile().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The level stays stored for the next start.
+    writeFile(scriptFile(), "expect setting int level_number == 3\n");
+    r = run({"--headless", "--data-dir", fresh.string(), "--script", scriptFile().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(CliTest, ASettingWrittenByOneRunIsReadByTheNextInTheSameDataDir) {

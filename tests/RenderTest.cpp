@@ -412,10 +412,16 @@ TEST_F(RenderTest, KeysReachInputByNameAndF1TogglesTheHelp) {
     EXPECT_TRUE(engine->input().keyUp("A"));
     EXPECT_TRUE(driver->helpShown());
     EXPECT_TRUE(driver->renderer().hasOverlay());
+    // The game waits while the help is read: no game time (so no count-down) passes.
+    const double shownAt = engine->time().time;
+    frames(3);
+    EXPECT_EQ(engine->time().time, shownAt);
     keyEvent(SDL_SCANCODE_F1, false);
     keyEvent(SDL_SCANCODE_F1, true);
     frames();
     EXPECT_FALSE(driver->helpShown());
+    frames(2);
+    EXPECT_GT(engine->time().time, shownAt);
 }
 
 TEST_F(RenderTest, ArrowKeysTiltTheEmulatedAccelerometerAndLetItSettle) {

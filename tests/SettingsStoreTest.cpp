@@ -302,6 +302,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"NewerFormat", makeNewerFormat}, BadFile{"Damaged", makeDamagedSettings}),
     [](const auto& p) { return std::string(p.param.what); });
 
+TEST(SettingsStore, AFileMadeByHandWithTheDocumentedTableIsKept) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    // The README's table, as a player types it into the sqlite3 tool on a fresh machine.
+    runSql(file, "CREATE TABLE settings (\n"
+                 "    key   TEXT PRIMARY KEY NOT NULL,\n"
+                 "    type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),\n"
+                 "    value\n"
+                 ");\n"
+                 "INSERT OR REPLACE INTO settings VALUES ('level_number', 'int', 3);");
+    QuietLog log;
+    {
+        auto store = SettingsStore::open(file, log);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_EQ(store->getInt("level_number"), 3);
+        store->setInt("Cash", 20);
+    }
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    QuietLog again;
+    EXPECT_EQ(SettingsStore::open(file, again)->getInt("Cash"), 20);
+    EXPECT_EQ(queryRows(file, "PRAGMA application_id"), std::vector<std::string>{"1400138851"});
+}
+
 TEST(SettingsStore, AMovedAsideFileIsNeverOverwrittenByALaterOne) {
     TempDir dir;
     const fs::path file = dir.path() / kSettingsFileName;

@@ -148,3 +148,14 @@ TEST(WindowFrameDriverTest, WithoutADisplayTheErrorSaysRunHeadless) {
 
 } // namespace
 } // namespace sc::test
+
+TEST(WindowFrameDriverHelp, NamesThePadButtonsByTheirOwnNames) {
+    const auto& lines = sc::WindowFrameDriver::helpLines();
+    auto has = [&](const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start + "\t", 0) == 0) return true;
+        return false;
+    };
+    for (const char* button : {"A", "B, Back", "X", "Y", "Start"}) EXPECT_TRUE(has(button)) << button;
+    for (const std::string& l : lines) EXPECT_EQ(l.find("Left Shift, Tab"), std::string::npos) << l;
+}

@@ -1,5 +1,7 @@
 #include "level/missionstart_GGegone.h"
 
+#include <algorithm>
+
 #include "level/PanelsHandler_GGegone.h"
 #include "level/TimeManager_GGegone.h"
 #include "platform/sdk/AdsSdk.h"
@@ -17,6 +19,8 @@
 namespace sc {
 
 namespace {
+
+constexpr int kFirstLevel = 0, kLastLevel = 7;
 
 VehicleManager* vehicleManager(Engine& e) {
     GameObject* o = e.findWithTag("VManager");
@@ -62,7 +66,18 @@ void resetBody(const Ref<GameObject>& car) {
 } // namespace
 
 void missionstart_GGegone::onCreate() {
-    Num = engine().settings().getInt(StoredSettings::level_number);
+    SettingsStore& settings = engine().settings();
+    Num = settings.getInt(StoredSettings::level_number);
+    // A stored level outside the eight (an old or edited settings file) would leave an empty
+    // road with no goal and no clock: the nearest level is played and stored instead, so the
+    // level selection opens what this level opens.
+    if (Num < kFirstLevel || Num > kLastLevel) {
+        const int corrected = std::clamp(Num, kFirstLevel, kLastLevel);
+        engine().log().write("missionstart_GGegone: stored level_number " + std::to_string(Num) +
+                             " is outside 0 to 7; playing level " + std::to_string(corrected));
+        Num = corrected;
+        settings.setInt(StoredSettings::level_number, Num);
+    }
     VehicleManager* vm = vehicleManager(engine());
     if (Num == 1 || Num == 3) {
         if (vm) {

@@ -44,7 +44,7 @@ public:
 
     // The briefing's start button.
     void StartMission();
-    // Arranges level `Num`; a number outside 0..7 arranges nothing and leaves the timer off.
+    // Arranges level `Num` (a stored number outside 0..7 was brought into range when created).
     void StartGamePlay();
     // Lets Escape pause, from the frame after the mission starts.
     Routine mission();

@@ -25,7 +25,13 @@ void followCameraDrives(GameObject* camera, bool follow) {
 
 } // namespace
 
-void StuntsColiderr::onTriggerEnter(Collider&) { startRoutine(displayfirstcam()); }
+void StuntsColiderr::onTriggerEnter(Collider&) {
+    // One shot per car: its other colliders (legs, tyre, load) following it in, or its body
+    // entering again when a pause lets it go, start no second shot over the first.
+    if (shotRunning_) return;
+    shotRunning_ = true;
+    startRoutine(displayfirstcam());
+}
 
 Routine StuntsColiderr::displayfirstcam() {
     GameObject* marker = stuntcam.get();
@@ -42,7 +48,14 @@ Routine StuntsColiderr::displayfirstcam() {
     engine().setTimeScale(kSlowMotion);
     followCameraDrives(camera, true);
 
-    co_await waitSeconds(kShotSeconds);
+    // The shot lasts its 2 s of game time, or until something brings full speed back (the
+    // pause dialog's resume does): then the shot ends with it rather than slowing the game again.
+    double shot = 0;
+    while (shot < kShotSeconds) {
+        co_await waitFrame();
+        if (engine().time().timeScale >= 1) break;
+        shot += engine().time().deltaTime;
+    }
 
     engine().setTimeScale(1);
     followCameraDrives(engine().findWithTag("MainCamera"), false);

@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "  --script FILE    run this play script; the game quits when it ends\n"
     "  --log FILE       also write every platform log line to FILE\n"
     "  --frames N       quit after N frames\n"
+    "  --level N        play level N: stores it as the level to play and starts in the level's scene\n"
     "  --frame-report FILE  when the game quits, write its frame times (count, median, 99th percentile,\n"
     "                   maximum, frames over 16.7 ms and over 700 ms) to FILE\n"
     "  --help           show this and quit\n"
@@ -56,6 +57,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::optional<std::string> dataDir, config, scene, script, log, frameReport;
+    std::optional<int> level;
     std::optional<long long> frames;
 };
 
@@ -68,7 +70,7 @@ struct StartError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv, const LevelOption* levels) {
     Options o;
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     for (size_t i = 0; i < args.size(); ++i) {
@@ -110,6 +112,15 @@ Options parseOptions(int argc, char** argv) {
             if (ec != std::errc() || end != v.data() + v.size() || n < 0)
                 throw UsageError("option --frames needs a whole number of frames (0 or more), found '" + v + "'");
             o.frames = n;
+        } else if (name == "--level" && levels) {
+            if (o.level) throw UsageError("option --level is given twice");
+            const std::string v = value();
+            int n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n < levels->firstLevel || n > levels->lastLevel)
+                throw UsageError("option --level needs a level " + std::to_string(levels->firstLevel) + " to " +
+                                 std::to_string(levels->lastLevel) + ", found '" + v + "'");
+            o.level = n;
         } else if (name.starts_with("-"))
             throw UsageError("unknown option '" + name + "'");
         else
@@ -168,10 +179,10 @@ std::string sceneNames(const std::vector<SceneEntry>& list) {
     return out;
 }
 
-int run(int argc, char** argv, GameTypeRegistration registerGame) {
+int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOption* levels) {
     Options options;
     try {
-        options = parseOptions(argc, argv);
+        options = parseOptions(argc, argv, levels);
     } catch (const UsageError& e) {
         std::cerr << "stiltcar: " << e.what() << " (see stiltcar --help)\n";
         return 2;
@@ -226,6 +237,8 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
     if (ec) log.error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
     std::unique_ptr<SettingsStore> store = SettingsStore::open(dataDir / kSettingsFileName, log);
 
+    if (options.level) store->setInt(levels->setting, *options.level);
+
     Engine::Options engineOptions;
     engineOptions.fixedTimestep = settings.fixedTimestep;
     Engine engine(log, engineOptions);
@@ -243,11 +256,13 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
     }
 
     int first = 0;
-    if (options.scene) {
-        first = engine.sceneIndexOf(*options.scene);
+    const std::optional<std::string> startScene =
+        options.scene ? options.scene : options.level ? std::optional<std::string>(levels->scene) : std::nullopt;
+    if (startScene) {
+        first = engine.sceneIndexOf(*startScene);
         if (first < 0)
-            throw StartError("--scene " + *options.scene + ": no such scene in " + settings.buildList.string() +
-                             " (it has " + sceneNames(buildList) + ")");
+            throw StartError((options.scene ? "--scene " : "--level: ") + *startScene + ": no such scene in " +
+                             settings.buildList.string() + " (it has " + sceneNames(buildList) + ")");
     }
     try {
         engine.loadSceneNow(first);
@@ -286,9 +301,9 @@ int run(int argc, char** argv, GameTypeRegistration registerGame) {
 
 } // namespace
 
-int runApp(int argc, char** argv, GameTypeRegistration registerGame) {
+int runApp(int argc, char** argv, GameTypeRegistration registerGame, const LevelOption* level) {
     try {
-        return run(argc, argv, registerGame);
+        return run(argc, argv, registerGame, level);
     } catch (const StartError& e) {
         std::cerr << "stiltcar: " << e.what() << "\n";
         return 2;

@@ -233,7 +233,8 @@ bool WindowFrameDriver::frame(Engine& engine) {
     devices(engine, dt);
 
     engine.setScreenSize(std::max(1, window_->drawableWidth()), std::max(1, window_->drawableHeight()));
-    engine.frame(dt);
+    // The help holds the game still (count-down, physics, timed sequences) while it is read.
+    engine.frame(helpShown_ ? 0.0 : dt);
     window_->swap();
 
     // The player's keys, as the game saw them this frame (so a play script's `key tap` works too).
@@ -403,13 +404,19 @@ const std::vector<std::string>& WindowFrameDriver::helpLines() {
         "Space, Tab\thand brake, next vehicle",
         "Page Up, Page Down\tprevious, next vehicle",
         "",
-        "Game pad: left stick\tsteer and drive",
+        "Arrow keys, Return\tin a dialog: choose, press a button",
+        "",
+        "Game pad: left stick, d-pad\tsteer and drive",
         "Right / left trigger\tthrottle / brake",
         "Right stick\ttilt",
-        "A, B, X, Y\tSpace, back, Left Shift, Tab",
-        "Start, shoulders, d-pad\tReturn, Page Up / Down, arrows",
+        "A\thand brake; in a dialog, press",
+        "B, Back\tback, pause",
+        "X\traise the car; again to lower it",
+        "Y\tnext vehicle",
+        "Left / right shoulder\tprevious / next vehicle",
+        "Start\tin a dialog, press",
         "",
-        "F1\tthis help",
+        "F1\tthis help (the game waits)",
         "F11\tfull screen",
         "F12\tscreenshot",
     };

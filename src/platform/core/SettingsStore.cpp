@@ -182,6 +182,22 @@ Check inspect(sqlite3* db) {
         return {Outcome::Usable, {}};
     }
 
+    if (appId == 0 && version == 0 && hasOurTable(db)) {
+        // Made by hand with the documented CREATE TABLE (and nothing else): ours in all but the
+        // stamp, which it gets now; its rows are kept.
+        long long others = 0;
+        if (int rc = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name <> 'settings'", others);
+            rc != SQLITE_OK)
+            return failure(rc, db);
+        if (others == 0) {
+            if (int rc = sqlite3_exec(db, "PRAGMA application_id = 1400138851; PRAGMA user_version = 1", nullptr, nullptr,
+                                      nullptr);
+                rc != SQLITE_OK)
+                return {Outcome::ReadOnly, errorText(db)};
+            return {Outcome::Usable, {}};
+        }
+    }
+
     if (appId != kApplicationId) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "application id 0x%08llX, not a settings file",
