@@ -76,6 +76,14 @@ TEST(BuildSettings, EachBadFileIsReportedWithTheFileAndTheKey) {
         {"{\n  \"applicationId\": \"a\",\n  displayName: \"Car\"\n}",
          "malformed JSON at line 3, column 3: syntax error while parsing object key"},
         {"", "malformed JSON at line 1, column 1: "},
+        {R"({"applicationId": "a", "displayName": "Car", "network": "sometimes"})",
+         "key 'network': expected \"automatic\", \"online\" or \"offline\", found \"sometimes\""},
+        {R"({"applicationId": "a", "displayName": "Car", "storePagePrefix": "file:///etc/passwd"})",
+         "key 'storePagePrefix': expected an http:// or https:// address without spaces"},
+        {R"({"applicationId": "a", "displayName": "Car", "developerPage": "https://a b"})",
+         "key 'developerPage': expected an http:// or https:// address without spaces"},
+        {R"({"applicationId": "a", "displayName": "Car", "privacyPolicyPage": 7})",
+         "key 'privacyPolicyPage': expected an http:// or https:// address, found 7"},
     };
     TempDir dir;
     const fs::path file = dir.path() / "build-settings.json";
@@ -112,6 +120,9 @@ TEST(BuildSettings, AGoodFileGetsDefaultsAndKeepsEveryKey) {
     EXPECT_EQ(s.buildList, dir.path() / "game" / "scenes" / "build-list.json");
     EXPECT_EQ(s.raw.at("ads").at("banner"), "top");
     EXPECT_EQ(s.file, file);
+    EXPECT_EQ(s.network, BuildSettings::NetworkMode::Automatic);
+    EXPECT_EQ(s.storePagePrefix, "");
+    EXPECT_EQ(s.privacyPolicyPage, "");
 }
 
 TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
@@ -119,7 +130,9 @@ TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
     const fs::path file = writeFile(dir.path() / "build-settings.json", R"({
         "applicationId": "com.example.car", "displayName": "Stilt Car", "version": "2.3.4",
         "targetFrameRate": 1000, "fixedTimestep": 1,
-        "assets": "content/./assets", "buildList": "lists/main.json"
+        "assets": "content/./assets", "buildList": "lists/main.json", "network": "offline",
+        "storePagePrefix": "https://store.example/app?id=", "developerPage": "http://store.example/dev",
+        "privacyPolicyPage": "https://example.com/privacy"
     })");
     BuildSettings s = loadBuildSettings(file);
     EXPECT_EQ(s.version, "2.3.4");
@@ -127,6 +140,10 @@ TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
     EXPECT_EQ(s.fixedTimestep, 1.0);
     EXPECT_EQ(s.assetRoot, dir.path() / "content" / "assets");
     EXPECT_EQ(s.buildList, dir.path() / "content" / "assets" / "lists" / "main.json");
+    EXPECT_EQ(s.network, BuildSettings::NetworkMode::Offline);
+    EXPECT_EQ(s.storePagePrefix, "https://store.example/app?id=");
+    EXPECT_EQ(s.developerPage, "http://store.example/dev");
+    EXPECT_EQ(s.privacyPolicyPage, "https://example.com/privacy");
 }
 
 TEST(BuildList, ScenesKeepTheirOrderAndTheirPathsUnderTheAssetRoot) {

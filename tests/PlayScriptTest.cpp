@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/audio/SoundSystem.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 
@@ -159,6 +161,23 @@ TEST_F(PlayScriptTest, WrongLinesNameFileLineAndWhatIsWrong) {
         {"expect text Label \"a\"b", "a quoted word must end at a space"},
         {"expect text Label a\"b\"", "a quote inside a word"},
         {"\"frames\" 1", "a command name cannot be quoted"},
+        {"dt 0", "expected seconds above 0, or real, found \"0\""},
+        {"dt fast", "expected seconds above 0, or real, found \"fast\""},
+        {"network maybe", "expected network online or network offline"},
+        {"print", "expected print position OBJECT"},
+        {"print colour Player", "expected print position OBJECT"},
+        {"print field Player count", "expected BEHAVIOUR.FIELD"},
+        {"expect not", "expected not CONDITION"},
+        {"expect not weather sunny", "unknown condition \"weather\""},
+        {"expect logged hello == many", "expected a whole number of lines (0 or more), found \"many\""},
+        {"expect logged hello 3", "expected logged TEXT OP N"},
+        {"expect rotation Player 1 2", "expected rotation OBJECT X Y Z [TOLERANCE]"},
+        {"expect rotation Player 1 2 3 -1", "TOLERANCE of 0 or more"},
+        {"expect listener == loud", "expected a volume, found \"loud\""},
+        {"expect active with: true", "expected OBJECT"},
+        {"expect active with:Probe#x true", "expected OBJECT"},
+        {"expect enabled Player Probe#-1 true", "expected BEHAVIOUR or BEHAVIOUR#N, found \"Probe#-1\""},
+        {"call Player Probe#.Bump", "expected BEHAVIOUR.OPERATION"},
     };
     for (const Case& c : cases) {
         // Comments and blank lines count: the bad line is line 3.
@@ -182,9 +201,10 @@ TEST_F(PlayScriptTest, WordsQuotesAndCommentsSplitAsWritten) {
                                           "until field \"Main Camera=>Probe.others[2]\" Probe.label == \"a b\"\n"
                                           "setting string Name \"Ann Lee\"\n"
                                           "call Player Probe.SetLabel 007\n"
-                                          "place Player 1 -2 3.5 90\n",
+                                          "place Player 1 -2 3.5 90\n"
+                                          "expect text Label \"two\\nlines \\\\n\"\n",
                                           "t.play");
-    ASSERT_EQ(commands.size(), 8u);
+    ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Click);
     EXPECT_EQ(commands[0].object, "Main Menu/Play Button");
     EXPECT_EQ(commands[0].line, 1);
@@ -203,6 +223,9 @@ TEST_F(PlayScriptTest, WordsQuotesAndCommentsSplitAsWritten) {
     EXPECT_EQ(commands[7].vec, Vec3(1, -2, 3.5f));
     EXPECT_EQ(commands[7].heading, 90.0f);
     EXPECT_EQ(commands[7].line, 8);
+    // \n is a line break, \\ a backslash; shown again as written.
+    EXPECT_EQ(commands[8].condition.text, "two\nlines \\n");
+    EXPECT_EQ(commands[8].written, "expect text Label \"two\\nlines \\\\n\"");
 }
 
 // ---- timing ------------------------------------------------------------------------------------
@@ -297,6 +320,11 @@ protected:
         p.on = true;
         p.target.reset(&panel);
         p.others = {Ref<GameObject>(&root), Ref<GameObject>(&label)};
+        ScriptProbe& second = probeOn(player);
+        second.count = 9;
+        second.setEnabled(false);
+        player.setRotation(fromEuler({0, 90, 0}));
+        engine.createObject("Turned").setRotation(fromEuler({0, 180, 0}));
 
         GameObject& off = engine.createObject("Off");
         probeOn(off).setEnabled(false);
@@ -372,6 +400,30 @@ TEST_F(PlayScriptConditionTest, EachConditionHoldsOrSaysWhatItFound) {
         {"text tag:Player=>Probe.target=>Probe.target Hello", "found \"Root/Panel\" without Probe"},
         {"active Off=>Probe.target true", "found \"Off\"=>Probe.target empty"},
         {"active Player=>Probe.others[2] true", "found \"Player\"=>Probe.others[2] out of range"},
+        // The first object with a behaviour, and the N-th behaviour of a type on one object.
+        {"field with:Probe Probe.count == 3", nullptr},
+        {"field with:Probe=>Probe.others[1] UiText.text == Hello", nullptr},
+        {"field Player Probe#1.count == 9", nullptr},
+        {"enabled Player Probe#1 false", nullptr},
+        {"field Player Probe#0.count == 3", nullptr},
+        {"field with:Probe#1 Probe#1.count == 9", nullptr},
+        {"active with:Probe#2 true", "found no object with Probe#2"},
+        {"active with:UiText true", "found false"}, // the label, under an inactive panel
+        {"field Player Probe#2.count == 1", "found \"Player\" without Probe#2"},
+        {"rotation Player 0 90 0", nullptr},
+        {"rotation Player 0 -270 360", nullptr},
+        {"rotation Player 0.4 90.4 0 0.5", nullptr},
+        {"rotation Player 0 91 0", "found ("},
+        {"rotation Turned 180 0 180", nullptr}, // the same rotation, other angles
+        {"rotation Nobody 0 0 0", "found no object \"Nobody\""},
+        {"logged \"hello w\" == 1", nullptr},
+        {"logged hello > 1", "found 1"},
+        {"logged \"never said\" == 0", nullptr},
+        {"not active Root false", nullptr},
+        {"not active Root true", "found true"},
+        {"not active Nobody true", nullptr},
+        {"not not active Root true", nullptr},
+        {"not setting int Coins == 5", "found 5"},
     };
     for (const Case& c : cases) {
         const std::string failure = run("expect " + std::string(c.condition) + "\n");
@@ -399,6 +451,8 @@ TEST_F(PlayScriptConditionTest, ConditionsThatCannotBeTrueAreScriptMistakes) {
         {"shared Probe.nope == 1", "t.play:1: no shared field is named \"Probe.nope\""},
         {"active Player=>Probe.count true", "t.play:1: Probe.count is not a reference to an object"},
         {"active Player=>Probe.nope true", "t.play:1: Probe has no field \"nope\""},
+        {"active with:Nope true", "t.play:1: no component type is named \"Nope\""},
+        {"not field Player Probe.nope == 1", "t.play:1: Probe has no field \"nope\""},
     };
     for (const Case& c : cases) EXPECT_EQ(run("expect " + std::string(c.condition) + "\n"), c.message);
 }
@@ -425,6 +479,82 @@ TEST_F(PlayScriptTest, PlayedSeesEachStartedClipOnceInOrder) {
     // A new script sees the whole run.
     EXPECT_EQ(run("until played boom within 0.1\n"),
               "t.play:1: expected played boom within 0.1 s, found only \"horn\", \"crash\", \"horn\", \"crash\"");
+}
+
+TEST_F(PlayScriptTest, NotPlayedHoldsUntilTheClipStarts) {
+    engine.resources().addClip({"click", 0.5f, {}});
+    SoundSource& s = engine.createObject("Speaker").add<SoundSource>();
+    s.playOnAwake = false;
+    s.clip = engine.resources().clip("click");
+    EXPECT_EQ(run("expect not played click\ncall Speaker SoundSource.Play\nframes 1\nexpect not played click\n"),
+              "t.play:4: expected not played click, found that it holds");
+}
+
+TEST_F(PlayScriptTest, ListenerComparesTheGlobalVolume) {
+    engine.system<SoundSystem>()->listenerVolume = 0.25f;
+    EXPECT_EQ(run("expect listener == 0.25\nexpect listener < 1\n"), "");
+    EXPECT_EQ(run("expect listener >= 0.5\n"), "t.play:1: expected listener >= 0.5, found 0.25");
+}
+
+TEST_F(PlayScriptTest, PrintWritesCurrentValuesWithTheirLine) {
+    engine.system<SoundSystem>()->listenerVolume = 0.5f;
+    GameObject& player = engine.createObject("Player");
+    player.setPosition({1, 2.5f, -3});
+    player.setRotation(fromEuler({0, 90, 0}));
+    ScriptProbe& p = probeOn(player);
+    p.label = "a \"b\"";
+    p.target.reset(&player);
+    engine.createObject("Label").add<UiText>().text = "Hi\nthere";
+    engine.settings().setInt("Coins", 5);
+    engine.settings().setString("Name", "Bo");
+    std::ostringstream out;
+    PlayScript script(engine, "t.play",
+                      parsePlayScript("print position Player\nprint rotation Player\nprint field Player Probe.label\n"
+                                      "print field Player Probe.target\nprint field Player Probe.count\n"
+                                      "print shared Probe.total\nprint setting Coins\nprint setting Name\n"
+                                      "print setting Gone\nprint text Label\nprint timescale\nprint listener\n"
+                                      "print scene\nprint position Ghost\nprint field Player Probe.nope\n",
+                                      "t.play"));
+    script.setOutput(out);
+    EXPECT_FALSE(script.beforeFrame());
+    EXPECT_EQ(out.str(), "t.play:1: 1 2.5 -3\n"
+                         "t.play:2: 0 90 0\n"
+                         "t.play:3: \"a \\\"b\\\"\"\n"
+                         "t.play:4: \"Player\"\n"
+                         "t.play:5: 0\n"
+                         "t.play:6: 7\n"
+                         "t.play:7: 5\n"
+                         "t.play:8: \"Bo\"\n"
+                         "t.play:9: not stored\n"
+                         "t.play:10: \"Hi\\nthere\"\n"
+                         "t.play:11: 1\n"
+                         "t.play:12: 0.5\n"
+                         "t.play:13: \"\"\n"
+                         "t.play:14: no object \"Ghost\"\n");
+    EXPECT_EQ(script.failure(), "t.play:15: Probe has no field \"nope\"");
+}
+
+TEST_F(PlayScriptTest, DtFixesTheFrameTimeUntilDtReal) {
+    EXPECT_EQ(run("dt 0.25\nwait 1\n"), "");
+    EXPECT_EQ(frames(), 4u);
+    EXPECT_DOUBLE_EQ(engine.time().unscaledTime, 1.0);
+    // Like any frame time, at most 1/3 s.
+    EXPECT_EQ(run("dt 2\nframes 1\n"), "");
+    EXPECT_NEAR(engine.time().unscaledDeltaTime, 1.0 / 3.0, 1e-6);
+    EXPECT_EQ(run("dt real\nframes 1\n"), "");
+    EXPECT_FALSE(engine.frameTime());
+    EXPECT_NEAR(engine.time().unscaledDeltaTime, 1.0 / 60.0, 1e-6);
+}
+
+TEST_F(PlayScriptTest, NetworkPinsReachabilityFromTheNextFrame) {
+    engine.network().setProbe([] { return true; });
+    PlayScript script(engine, "t.play", parsePlayScript("network offline\n", "t.play"));
+    EXPECT_TRUE(script.beforeFrame());
+    EXPECT_TRUE(engine.network().reachable());
+    engine.frame();
+    EXPECT_FALSE(engine.network().reachable());
+    EXPECT_EQ(run("network online\n"), "");
+    EXPECT_TRUE(engine.network().reachable());
 }
 
 // ---- acting on the game --------------------------------------------------------------------

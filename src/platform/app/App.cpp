@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include "platform/core/BuildSettings.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
@@ -163,6 +167,24 @@ public:
     }
 };
 
+// Some interface other than loopback is up and has an address: the network may be reachable.
+bool anyNetworkInterfaceUp() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+        up = a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) &&
+             (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return up;
+}
+
+void setNetworkProbe(Engine& engine, BuildSettings::NetworkMode mode) {
+    using Mode = BuildSettings::NetworkMode;
+    if (mode == Mode::Automatic) engine.network().setProbe(anyNetworkInterfaceUp);
+    else engine.network().setProbe([online = mode == Mode::Online] { return online; });
+}
+
 std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const BuildSettings& settings) {
     if (options.headless) return std::make_unique<HeadlessDriver>();
     try {
@@ -244,6 +266,7 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     Engine engine(log, engineOptions);
     engine.targetFrameRate = settings.targetFrameRate;
     engine.setSettings(std::move(store));
+    setNetworkProbe(engine, settings.network);
     if (registerGame) registerGame(engine.types());
     engine.setAssetRoot(settings.assetRoot);
     engine.setBuildList(buildList);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <iostream>
 #include <limits>
 
 #include "platform/core/Engine.h"
@@ -31,6 +32,10 @@ struct Word {
 std::string quote(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -40,7 +45,8 @@ std::string quote(std::string_view s) {
 std::string shown(const Word& w) {
     bool plain = !w.quoted && !w.text.empty();
     for (char c : w.text)
-        if (c == ' ' || c == '\t' || c == '"' || c == '#') plain = false;
+        if (c == ' ' || c == '\t' || c == '"' || c == '\n' || c == '\\') plain = false;
+    if (w.text.starts_with('#')) plain = false;
     return plain ? w.text : quote(w.text);
 }
 
@@ -69,7 +75,8 @@ std::vector<Word> splitWords(std::string_view line) {
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\' || line[i] == 'n'))
+                    c = line[i] == 'n' ? (++i, '\n') : line[i++];
                 w.text += c;
             }
             if (!closed) throw std::invalid_argument("a quoted word is not closed: " + std::string(line));
@@ -111,6 +118,26 @@ std::string formatNumber(double d) {
 
 // ---- objects ------------------------------------------------------------------------------
 
+// "BEHAVIOUR" or "BEHAVIOUR#N": the N-th (from 0) behaviour of that type on one object.
+struct BehaviourName {
+    std::string type;
+    int nth = 0;
+};
+
+std::optional<BehaviourName> parseBehaviour(std::string_view s) {
+    const size_t hash = s.find('#');
+    BehaviourName b{std::string(s.substr(0, hash)), 0};
+    if (b.type.empty()) return std::nullopt;
+    for (char c : b.type)
+        if (c == '.' || c == '[' || c == ']' || c == ' ') return std::nullopt;
+    if (hash != std::string_view::npos) {
+        auto n = toWhole(std::string(s.substr(hash + 1)));
+        if (!n || *n < 0 || *n > 1000) return std::nullopt;
+        b.nth = static_cast<int>(*n);
+    }
+    return b;
+}
+
 struct Member {
     std::string type, field;
     int index = -1;
@@ -121,6 +148,7 @@ std::optional<Member> parseMember(std::string_view s, bool allowIndex) {
     const size_t dot = s.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 >= s.size()) return std::nullopt;
     Member m{std::string(s.substr(0, dot)), std::string(s.substr(dot + 1)), -1};
+    if (!parseBehaviour(m.type)) return std::nullopt;
     if (m.field.back() == ']') {
         const size_t open = m.field.find('[');
         if (!allowIndex || open == std::string::npos || open == 0) return std::nullopt;
@@ -137,6 +165,7 @@ std::optional<Member> parseMember(std::string_view s, bool allowIndex) {
 struct ObjectWords {
     std::string base;
     bool byTag = false;
+    std::optional<BehaviourName> byBehaviour; // with:BEHAVIOUR
     std::vector<Member> links;
 };
 
@@ -147,6 +176,10 @@ std::optional<ObjectWords> parseObjectWords(std::string_view s) {
     if (words.base.starts_with("tag:")) {
         words.byTag = true;
         words.base.erase(0, 4);
+    } else if (words.base.starts_with("with:")) {
+        words.base.erase(0, 5);
+        words.byBehaviour = parseBehaviour(words.base);
+        if (!words.byBehaviour) return std::nullopt;
     }
     if (words.base.empty()) return std::nullopt;
     while (arrow != std::string_view::npos) {
@@ -176,9 +209,11 @@ struct FoundComponent {
     bool wrong = false;
 };
 
+// `type` is "BEHAVIOUR" or "BEHAVIOUR#N".
 FoundComponent componentOn(Engine& engine, GameObject& o, const std::string& type) {
-    if (!engine.types().find(type)) return {nullptr, "no component type is named " + quote(type), true};
-    if (Component* c = o.getByTypeName(type)) return {c, {}, false};
+    auto b = parseBehaviour(type);
+    if (!b || !engine.types().find(b->type)) return {nullptr, "no component type is named " + quote(b ? b->type : type), true};
+    if (Component* c = o.getByTypeName(b->type, b->nth)) return {c, {}, false};
     return {nullptr, quote(o.path()) + " without " + type, false};
 }
 
@@ -191,6 +226,12 @@ Found resolve(Engine& engine, const std::string& written) {
             if (!o && g.tag == words->base) o = &g;
         });
         if (!o) return {nullptr, "no object tagged " + quote(words->base), false};
+    } else if (const auto& b = words->byBehaviour) {
+        if (!engine.types().find(b->type)) return wrongScript("no component type is named " + quote(b->type));
+        engine.forEachObject([&](GameObject& g) {
+            if (!o && g.getByTypeName(b->type, b->nth)) o = &g;
+        });
+        if (!o) return {nullptr, "no object with " + words->base, false};
     } else {
         o = engine.findAny(words->base);
         if (!o) return {nullptr, "no object " + quote(words->base), false};
@@ -199,7 +240,7 @@ Found resolve(Engine& engine, const std::string& written) {
         FoundComponent fc = componentOn(engine, *o, link.type);
         if (!fc.component) return {nullptr, fc.why, fc.wrong};
         const FieldInfo* f = fc.component->type().field(link.field);
-        if (!f) return wrongScript(link.type + " has no field " + quote(link.field));
+        if (!f) return wrongScript(parseBehaviour(link.type)->type + " has no field " + quote(link.field));
         const std::string at = link.type + "." + link.field + (link.index >= 0 ? "[" + std::to_string(link.index) + "]" : "");
         ScriptValue v = f->read(*fc.component, link.index);
         if (auto* target = std::get_if<GameObject*>(&v)) {
@@ -286,10 +327,25 @@ struct LineParser {
     }
     const std::string& object(size_t i) const {
         if (!parseObjectWords(word(i)))
-            throw std::invalid_argument("expected OBJECT (a name, a path A/B or tag:TAG, then any =>BEHAVIOUR.FIELD "
-                                        "or =>BEHAVIOUR.FIELD[INDEX]), found " +
+            throw std::invalid_argument("expected OBJECT (a name, a path A/B, tag:TAG or with:BEHAVIOUR, then any "
+                                        "=>BEHAVIOUR.FIELD or =>BEHAVIOUR.FIELD[INDEX]), found " +
                                         quote(word(i)));
         return word(i);
+    }
+    const std::string& behaviour(size_t i) const {
+        if (!parseBehaviour(word(i)))
+            throw std::invalid_argument("expected BEHAVIOUR or BEHAVIOUR#N, found " + quote(word(i)));
+        return word(i);
+    }
+    Vec3 angles(size_t from, const char* what) const {
+        Vec3 v{0.0f};
+        for (int k = 0; k < 3; ++k) v[k] = static_cast<float>(number(from + static_cast<size_t>(k), what));
+        return v;
+    }
+    double tolerance(size_t i, const char* form) const {
+        const double t = number(i, "a tolerance (0 or more)");
+        if (t < 0) usage(form);
+        return t;
     }
     const std::string& key(size_t i) const {
         if (!Input::isKnownKey(word(i)))
@@ -310,7 +366,8 @@ struct LineParser {
         static const char* kForms =
             "a condition: scene NAME, active OBJECT true|false, enabled OBJECT BEHAVIOUR true|false, text OBJECT "
             "TEXT, setting int KEY OP N, setting string KEY TEXT, timescale OP X, field OBJECT BEHAVIOUR.FIELD OP "
-            "VALUE, shared CLASS.FIELD OP VALUE, position OBJECT X Y Z [TOLERANCE], log TEXT or played CLIP";
+            "VALUE, shared CLASS.FIELD OP VALUE, position OBJECT X Y Z [TOLERANCE], rotation OBJECT X Y Z "
+            "[TOLERANCE], log TEXT, logged TEXT OP N, played CLIP, listener OP X or not CONDITION";
         ScriptCondition c;
         const size_t n = w.size() - from;
         if (n == 0) usage(kForms);
@@ -319,6 +376,13 @@ struct LineParser {
         auto need = [&](size_t count, const char* form) {
             if (n != count) usage(form);
         };
+        if (kind == "not" && !w[from].quoted) {
+            if (n == 1) usage("not CONDITION");
+            c = condition(from + 1);
+            c.negated = !c.negated;
+            c.written = joined(w, from, w.size());
+            return c;
+        }
         if (kind == "scene") {
             need(2, "scene NAME");
             c.kind = CondKind::Scene;
@@ -332,7 +396,7 @@ struct LineParser {
             need(4, "enabled OBJECT BEHAVIOUR true|false");
             c.kind = CondKind::Enabled;
             c.object = object(from + 1);
-            c.type = word(from + 2);
+            c.type = behaviour(from + 2);
             c.flag = flag(from + 3);
         } else if (kind == "text") {
             need(3, "text OBJECT TEXT");
@@ -386,12 +450,29 @@ struct LineParser {
             if (n != 5 && n != 6) usage("position OBJECT X Y Z [TOLERANCE]");
             c.kind = CondKind::Position;
             c.object = object(from + 1);
-            for (int i = 0; i < 3; ++i)
-                c.position[i] = static_cast<float>(number(from + 2 + static_cast<size_t>(i), "a coordinate"));
-            if (n == 6) {
-                c.tolerance = number(from + 5, "a tolerance (0 or more)");
-                if (c.tolerance < 0) usage("position OBJECT X Y Z [TOLERANCE] with a TOLERANCE of 0 or more");
-            }
+            c.position = angles(from + 2, "a coordinate");
+            if (n == 6) c.tolerance = tolerance(from + 5, "position OBJECT X Y Z [TOLERANCE] with a TOLERANCE of 0 or more");
+        } else if (kind == "rotation") {
+            if (n != 5 && n != 6) usage("rotation OBJECT X Y Z [TOLERANCE]");
+            c.kind = CondKind::Rotation;
+            c.object = object(from + 1);
+            c.position = angles(from + 2, "an angle in degrees");
+            c.tolerance = n == 6 ? tolerance(from + 5, "rotation OBJECT X Y Z [TOLERANCE] with a TOLERANCE of 0 or more") : 0.5;
+        } else if (kind == "logged") {
+            need(4, "logged TEXT OP N");
+            c.kind = CondKind::Logged;
+            c.text = word(from + 1);
+            c.op = op(from + 2);
+            c.value = word(from + 3);
+            auto v = toWhole(c.value);
+            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of lines (0 or more), found " + quote(c.value));
+            c.number = static_cast<double>(*v);
+        } else if (kind == "listener") {
+            need(3, "listener OP X");
+            c.kind = CondKind::Listener;
+            c.op = op(from + 1);
+            c.value = word(from + 2);
+            c.number = number(from + 2, "a volume");
         } else if (kind == "log") {
             need(2, "log TEXT");
             c.kind = CondKind::Log;
@@ -402,6 +483,52 @@ struct LineParser {
             c.text = word(from + 1);
         } else {
             throw std::invalid_argument("unknown condition " + quote(kind) + "; expected " + kForms);
+        }
+        return c;
+    }
+
+    // words [from, size) say what `print` writes
+    ScriptCondition printed(size_t from) const {
+        static const char* kForms = "print position OBJECT, rotation OBJECT, field OBJECT BEHAVIOUR.FIELD, shared "
+                                    "CLASS.FIELD, setting KEY, text OBJECT, timescale, listener or scene";
+        ScriptCondition c;
+        const size_t n = w.size() - from;
+        if (n == 0) usage(kForms);
+        c.written = joined(w, from, w.size());
+        const std::string& kind = word(from);
+        auto need = [&](size_t count) {
+            if (n != count) usage(kForms);
+        };
+        if (kind == "position" || kind == "rotation" || kind == "text") {
+            need(2);
+            c.kind = kind == "position" ? CondKind::Position : kind == "rotation" ? CondKind::Rotation : CondKind::Text;
+            c.object = object(from + 1);
+        } else if (kind == "field") {
+            need(3);
+            c.kind = CondKind::Field;
+            c.object = object(from + 1);
+            auto m = parseMember(word(from + 2), true);
+            if (!m)
+                throw std::invalid_argument("expected BEHAVIOUR.FIELD or BEHAVIOUR.FIELD[INDEX], found " +
+                                            quote(word(from + 2)));
+            c.type = m->type;
+            c.member = m->field;
+            c.index = m->index;
+        } else if (kind == "shared") {
+            need(2);
+            c.kind = CondKind::Shared;
+            if (!parseMember(word(from + 1), false))
+                throw std::invalid_argument("expected CLASS.FIELD, found " + quote(word(from + 1)));
+            c.type = word(from + 1);
+        } else if (kind == "setting") {
+            need(2);
+            c.kind = CondKind::Setting;
+            c.text = word(from + 1);
+        } else if (kind == "timescale" || kind == "listener" || kind == "scene") {
+            need(1);
+            c.kind = kind == "timescale" ? CondKind::TimeScale : kind == "listener" ? CondKind::Listener : CondKind::Scene;
+        } else {
+            usage(kForms);
         }
         return c;
     }
@@ -500,10 +627,26 @@ struct LineParser {
             need(2, "screenshot FILE");
             c.kind = Kind::Screenshot;
             c.name = word(1);
+        } else if (name == "dt") {
+            need(2, "dt SECONDS or dt real");
+            c.kind = Kind::FrameTime;
+            c.flag = word(1) == "real";
+            if (!c.flag) {
+                c.seconds = number(1, "seconds above 0, or real");
+                if (c.seconds <= 0) throw std::invalid_argument("expected seconds above 0, or real, found " + quote(word(1)));
+            }
+        } else if (name == "network") {
+            if (n != 2 || (word(1) != "online" && word(1) != "offline")) usage("network online or network offline");
+            c.kind = Kind::Network;
+            c.flag = word(1) == "online";
+        } else if (name == "print") {
+            c.kind = Kind::Print;
+            c.condition = printed(1);
         } else {
             throw std::invalid_argument("unknown command " + quote(name) +
                                         " (commands: frames, wait, until, expect, click, press, release, key, "
-                                        "pointer, axis, tilt, call, place, load, setting, screenshot)");
+                                        "pointer, axis, tilt, call, place, load, setting, screenshot, dt, network, "
+                                        "print)");
         }
         return c;
     }
@@ -553,7 +696,8 @@ struct PlayScript::Shared {
 };
 
 PlayScript::PlayScript(Engine& engine, std::string file, std::vector<ScriptCommand> commands)
-    : engine_(engine), file_(std::move(file)), commands_(std::move(commands)), shared_(std::make_shared<Shared>()) {
+    : engine_(engine), file_(std::move(file)), commands_(std::move(commands)), shared_(std::make_shared<Shared>()),
+      out_(&std::cout) {
     engine_.addFrameStartHook([weak = std::weak_ptr<Shared>(shared_), file = file_](Engine&) {
         auto s = weak.lock();
         if (!s || s->frames.empty()) return;
@@ -812,6 +956,24 @@ void PlayScript::execute(const ScriptCommand& c) {
             return std::string();
         });
         break;
+    case Kind::FrameTime:
+        queue(c, [e, cmd] {
+            e->setFrameTime(cmd->flag ? std::nullopt : std::optional<double>(cmd->seconds));
+            return std::string();
+        });
+        break;
+    case Kind::Network:
+        queue(c, [e, cmd] {
+            e->network().pin(cmd->flag);
+            return std::string();
+        });
+        break;
+    case Kind::Print: {
+        Check r = describe(c.condition);
+        if (r.status == Check::Wrong) fail(c.line, r.found);
+        else *out_ << at(c.line) << r.found << std::endl;
+        break;
+    }
     case Kind::Screenshot:
         if (!screenshot_) {
             fail(c.line, c.written + ": a screenshot needs a window, and this run has none (run without --headless)");
@@ -848,6 +1010,74 @@ PlayScript::Check PlayScript::checkPlayed(const std::string& clip) {
 }
 
 PlayScript::Check PlayScript::check(const ScriptCondition& c) {
+    Check r = checkOne(c);
+    if (!c.negated || r.status == Check::Wrong) return r;
+    if (r.status == Check::Holds) return {Check::NotYet, r.found.empty() ? "that it holds" : r.found};
+    return {Check::Holds, r.found};
+}
+
+namespace {
+
+std::string showValue(const ScriptValue& v) {
+    if (auto* d = std::get_if<double>(&v)) return formatNumber(*d);
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto* s = std::get_if<std::string>(&v)) return quote(*s);
+    if (auto* o = std::get_if<GameObject*>(&v)) return *o ? quote((*o)->path()) : "null";
+    return "nothing (out of range)";
+}
+
+// Rounded to 0.0001, so that float noise (50.000015, 1e-06) does not hide the value.
+std::string showVec(const Vec3& v, const char* sep) {
+    auto one = [](float f) { return formatNumber(std::round(static_cast<double>(f) * 1e4) / 1e4 + 0.0); }; // + 0: no -0
+    return one(v.x) + sep + one(v.y) + sep + one(v.z);
+}
+
+// The gap between two angles in degrees, modulo 360.
+double angleGap(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+bool sameAngles(const Vec3& found, const Vec3& want, double tolerance) {
+    auto within = [&](const Vec3& f) {
+        for (int k = 0; k < 3; ++k)
+            if (angleGap(f[k], want[k]) > tolerance + 1e-6) return false;
+        return true;
+    };
+    // The same rotation also reads as (180 - x, y + 180, z + 180).
+    return within(found) || within({180.0f - found.x, found.y + 180.0f, found.z + 180.0f});
+}
+
+// The value of a field of the condition's object, or why it cannot be read.
+struct FieldRead {
+    ScriptValue value;
+    std::string what; // BEHAVIOUR.FIELD[INDEX]
+    std::optional<std::string> why;
+    bool wrong = false;
+};
+
+FieldRead readField(Engine& e, const ScriptCondition& c) {
+    FieldRead r;
+    r.what = c.type + "." + c.member + (c.index >= 0 ? "[" + std::to_string(c.index) + "]" : "");
+    Found f = resolve(e, c.object);
+    if (!f.object) return {{}, r.what, f.why, f.wrong};
+    FoundComponent fc = componentOn(e, *f.object, c.type);
+    if (!fc.component) return {{}, r.what, fc.why, fc.wrong};
+    if (const FieldInfo* field = fc.component->type().field(c.member)) {
+        r.value = field->read(*fc.component, c.index);
+        return r;
+    }
+    // A text label shows its text whether or not it is a registered field.
+    if (auto* label = dynamic_cast<UiText*>(fc.component); label && c.member == "text" && c.index < 0) {
+        r.value = label->text;
+        return r;
+    }
+    return {{}, r.what, c.type + " has no field " + quote(c.member), true};
+}
+
+} // namespace
+
+PlayScript::Check PlayScript::checkOne(const ScriptCondition& c) {
     Engine& e = engine_;
     auto holds = [](bool yes, std::string found) {
         return Check{yes ? Check::Holds : Check::NotYet, std::move(found)};
@@ -917,17 +1147,9 @@ PlayScript::Check PlayScript::check(const ScriptCondition& c) {
     case CondKind::TimeScale:
         return holds(compareNumbers(e.time().timeScale, c.op, *c.number), formatNumber(e.time().timeScale));
     case CondKind::Field: {
-        Found f = resolve(e, c.object);
-        if (!f.object) return missing(f);
-        FoundComponent fc = componentOn(e, *f.object, c.type);
-        if (!fc.component) return {fc.wrong ? Check::Wrong : Check::NotYet, fc.why};
-        const std::string what = c.type + "." + c.member + (c.index >= 0 ? "[" + std::to_string(c.index) + "]" : "");
-        if (const FieldInfo* field = fc.component->type().field(c.member))
-            return compare(field->read(*fc.component, c.index), what);
-        // A text label shows its text whether or not it is a registered field.
-        if (auto* label = dynamic_cast<UiText*>(fc.component); label && c.member == "text" && c.index < 0)
-            return compare(label->text, what);
-        return {Check::Wrong, c.type + " has no field " + quote(c.member)};
+        FieldRead r = readField(e, c);
+        if (r.why) return {r.wrong ? Check::Wrong : Check::NotYet, *r.why};
+        return compare(r.value, r.what);
     }
     case CondKind::Shared: {
         const SharedField* s = e.types().shared(c.type);
@@ -939,15 +1161,87 @@ PlayScript::Check PlayScript::check(const ScriptCondition& c) {
         if (!f.object) return missing(f);
         const Vec3 p = f.object->position();
         const double d = glm::length(glm::dvec3(p) - glm::dvec3(c.position));
-        return holds(d <= c.tolerance + 1e-9, "(" + formatNumber(p.x) + ", " + formatNumber(p.y) + ", " +
-                                                   formatNumber(p.z) + "), " + formatNumber(d) + " away");
+        return holds(d <= c.tolerance + 1e-9, "(" + showVec(p, ", ") + "), " + formatNumber(d) + " away");
+    }
+    case CondKind::Rotation: {
+        Found f = resolve(e, c.object);
+        if (!f.object) return missing(f);
+        const Vec3 r = f.object->eulerAngles();
+        return holds(sameAngles(r, c.position, c.tolerance), "(" + showVec(r, ", ") + ")");
     }
     case CondKind::Log:
         return holds(e.log().contains(c.text), "no such line among " + std::to_string(e.log().lines().size()));
+    case CondKind::Logged: {
+        long long count = 0;
+        for (const std::string& line : e.log().lines())
+            if (line.find(c.text) != std::string::npos) ++count;
+        return holds(compareNumbers(static_cast<double>(count), c.op, *c.number), std::to_string(count));
+    }
     case CondKind::Played:
         return checkPlayed(c.text);
+    case CondKind::Listener: {
+        auto* sound = e.system<SoundSystem>();
+        if (!sound) return {Check::Wrong, "listener: this run has no sound system"};
+        return holds(compareNumbers(sound->listenerVolume, c.op, *c.number), formatNumber(sound->listenerVolume));
+    }
+    case CondKind::Setting:
+        break;
     }
     return {Check::Wrong, "unknown condition"};
+}
+
+PlayScript::Check PlayScript::describe(const ScriptCondition& c) {
+    Engine& e = engine_;
+    auto object = [&](GameObject*& o) -> std::optional<Check> {
+        Found f = resolve(e, c.object);
+        o = f.object;
+        if (o) return std::nullopt;
+        return Check{f.wrong ? Check::Wrong : Check::Holds, f.why};
+    };
+    GameObject* o = nullptr;
+    switch (c.kind) {
+    case CondKind::Position:
+        if (auto why = object(o)) return *why;
+        return {Check::Holds, showVec(o->position(), " ")};
+    case CondKind::Rotation:
+        if (auto why = object(o)) return *why;
+        return {Check::Holds, showVec(o->eulerAngles(), " ")};
+    case CondKind::Text: {
+        if (auto why = object(o)) return *why;
+        auto* label = o->get<UiText>();
+        return {Check::Holds, label ? quote(label->text) : quote(o->path()) + " without a text label"};
+    }
+    case CondKind::Field: {
+        FieldRead r = readField(e, c);
+        if (r.why) return {r.wrong ? Check::Wrong : Check::Holds, *r.why};
+        return {Check::Holds, showValue(r.value)};
+    }
+    case CondKind::Shared: {
+        const SharedField* s = e.types().shared(c.type);
+        if (!s) return {Check::Wrong, "no shared field is named " + quote(c.type)};
+        return {Check::Holds, showValue(s->read())};
+    }
+    case CondKind::Setting: {
+        SettingsStore& st = e.settings();
+        if (!st.hasKey(c.text)) return {Check::Holds, "not stored"};
+        // A read of the wrong kind gives the default, so two defaults tell the kind.
+        if (st.getInt(c.text, 0) == st.getInt(c.text, 1)) return {Check::Holds, std::to_string(st.getInt(c.text))};
+        if (st.getString(c.text, "a") == st.getString(c.text, "b")) return {Check::Holds, quote(st.getString(c.text))};
+        return {Check::Holds, formatNumber(st.getFloat(c.text))};
+    }
+    case CondKind::TimeScale:
+        return {Check::Holds, formatNumber(e.time().timeScale)};
+    case CondKind::Listener: {
+        auto* sound = e.system<SoundSystem>();
+        if (!sound) return {Check::Wrong, "print listener: this run has no sound system"};
+        return {Check::Holds, formatNumber(sound->listenerVolume)};
+    }
+    case CondKind::Scene:
+        return {Check::Holds, quote(e.sceneName())};
+    default:
+        break;
+    }
+    return {Check::Wrong, "print: nothing to show"};
 }
 
 } // namespace sc

@@ -104,6 +104,26 @@ BuildSettings loadBuildSettings(const std::filesystem::path& file) {
 
     std::string list = optionalString(file, j, "buildList", "scenes/build-list.json");
     s.buildList = s.assetRoot / inside(file, keyText("buildList"), list, s.assetRoot);
+
+    const std::string network = optionalString(file, j, "network", "automatic");
+    if (network == "online") s.network = BuildSettings::NetworkMode::Online;
+    else if (network == "offline") s.network = BuildSettings::NetworkMode::Offline;
+    else if (network != "automatic")
+        fail(file, keyText("network") + ": expected \"automatic\", \"online\" or \"offline\", found " + shown(j["network"]));
+
+    auto address = [&](const char* key) -> std::string {
+        const json* v = find(j, key);
+        if (!v) return {};
+        if (!v->is_string()) fail(file, keyText(key) + ": expected an http:// or https:// address, found " + shown(*v));
+        const std::string& a = v->get_ref<const std::string&>();
+        const bool web = (a.starts_with("https://") && a.size() > 8) || (a.starts_with("http://") && a.size() > 7);
+        if (!a.empty() && (!web || a.find_first_of(" \t\r\n") != std::string::npos))
+            fail(file, keyText(key) + ": expected an http:// or https:// address without spaces, found " + shown(*v));
+        return a;
+    };
+    s.storePagePrefix = address("storePagePrefix");
+    s.developerPage = address("developerPage");
+    s.privacyPolicyPage = address("privacyPolicyPage");
     return s;
 }
 

@@ -24,6 +24,13 @@ struct BuildSettingsError : std::runtime_error {
 //   fixedTimestep    0.02; seconds, a number greater than 0 and at most 1
 //   assets           "."; the asset folder, relative to the settings file's folder
 //   buildList        "scenes/build-list.json"; relative to the asset folder, inside it
+//   network          "automatic"; how the device finds out whether the network can be reached:
+//                    "automatic" (some network interface other than loopback is up), "online"
+//                    or "offline"
+//   storePagePrefix  ""; the store's web page of an app is this followed by its identifier
+//   developerPage    ""; the maker's page in the store
+//   privacyPolicyPage ""; the privacy-policy page
+//                    (the three addresses are "" or http:// or https:// addresses)
 //
 // Other keys are kept in `raw` for whoever reads them.
 struct BuildSettings {
@@ -34,6 +41,8 @@ struct BuildSettings {
     double fixedTimestep = 0.02;
     std::filesystem::path assetRoot; // resolved: the settings file's folder / "assets"
     std::filesystem::path buildList; // resolved: assetRoot / "buildList"
+    enum class NetworkMode { Automatic, Online, Offline } network = NetworkMode::Automatic;
+    std::string storePagePrefix, developerPage, privacyPolicyPage;
     nlohmann::json raw;              // the whole file
     std::filesystem::path file;      // as given to loadBuildSettings
 };

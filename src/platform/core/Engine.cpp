@@ -165,7 +165,7 @@ void Engine::frame(double realSeconds) {
     ++time_.frameCount;
     for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i](*this);
 
-    const double unscaled = std::clamp(realSeconds, 0.0, 1.0 / 3.0);
+    const double unscaled = std::clamp(frameTime_.value_or(realSeconds), 0.0, 1.0 / 3.0);
     time_.unscaledDeltaTime = static_cast<float>(unscaled);
     time_.deltaTime = static_cast<float>(unscaled * time_.timeScale);
     time_.time += time_.deltaTime;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Network.h"
 #include "platform/core/OpArg.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
@@ -79,6 +81,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Resources& resources() { return resources_; }
+    Network& network() { return network_; }
     // The stored settings; an in-memory store until one is given.
     SettingsStore& settings();
     void setSettings(std::unique_ptr<SettingsStore> store);
@@ -100,6 +103,10 @@ public:
     // ---- the frame ----------------------------------------------------------------------
     // Runs one frame of `realSeconds` of real time (1/60 s headless).
     void frame(double realSeconds = 1.0 / 60.0);
+    // From the next frame on, every frame counts `seconds` of real time, whatever the driver
+    // measured (replays of recorded runs); nullopt goes back to the driver's clock.
+    void setFrameTime(std::optional<double> seconds) { frameTime_ = seconds; }
+    std::optional<double> frameTime() const { return frameTime_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
     GuiEvent guiEvent() const { return guiEvent_; }
     void quit(int status = 0);
@@ -212,6 +219,8 @@ private:
     Input input_;
     Time time_;
     Resources resources_;
+    Network network_;
+    std::optional<double> frameTime_;
     std::unique_ptr<SettingsStore> settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::function<void(Engine&)>> frameStartHooks_;

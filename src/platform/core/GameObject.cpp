@@ -132,12 +132,15 @@ void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     components_.push_back(std::move(c));
 }
 
-Component* GameObject::getByTypeName(std::string_view typeName) const {
+Component* GameObject::getByTypeName(std::string_view typeName, int nth) const {
     // A base type's name finds a derived component too.
     for (auto& c : components_)
         if (!c->destroyPending_)
             for (const TypeInfo* t = &c->type(); t; t = t->base)
-                if (t->name == typeName) return c.get();
+                if (t->name == typeName) {
+                    if (nth-- == 0) return c.get();
+                    break;
+                }
     return nullptr;
 }
 

@@ -85,7 +85,8 @@ public:
     // Adds a component of a registered type; created/enabled run at once if the object is active.
     template <class T> T& add();
     Component& addByType(const TypeInfo& type);
-    Component* getByTypeName(std::string_view typeName) const;
+    // The `nth` (from 0) component of that type, or of a type derived from it.
+    Component* getByTypeName(std::string_view typeName, int nth = 0) const;
 
     // Calls the operation on every behaviour of this object that has it.
     void sendMessage(std::string_view operation, const OpArg& arg = {});
