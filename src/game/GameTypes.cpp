@@ -3,7 +3,9 @@
 #include "audio/AudioTypes.h"
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
+#include "pathfinding/PathfindingTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "props/PropsTypes.h"
 #include "shell/ShellTypes.h"
 #include "vehicle/ElevatorTypes.h"
 #include "vehicle/VehicleTypes.h"
@@ -18,6 +20,8 @@ void registerGameTypes(TypeRegistry& types) {
     registerShellTypes(types);
     registerLevelTypes(types);
     registerGoalTypes(types);
+    registerPropsTypes(types);
+    registerPathfindingTypes(types);
 }
 
 } // namespace sc

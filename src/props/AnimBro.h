@@ -1,0 +1,9 @@
+#pragma once
+#include "props/Anim.h"
+
+namespace sc {
+
+// The same button-played animation under the name older scenes use.
+class AnimBro : public Anim {};
+
+} // namespace sc
