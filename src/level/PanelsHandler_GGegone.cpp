@@ -1,5 +1,6 @@
 #include "level/PanelsHandler_GGegone.h"
 
+#include "level/LevelReward.h"
 #include "level/TimeManager_GGegone.h"
 #include "level/missionstart_GGegone.h"
 #include "platform/sdk/AdsSdk.h"
@@ -156,6 +157,7 @@ void PanelsHandler_GGegone::successOnce(bool reveal) {
             }
         }
         engine().log().write("Cash: " + std::to_string(engine().settings().getInt(StoredSettings::Cash)));
+        payStars();
 
         mainCameraPlays(lvlComplete);
         setShown(GameControls, false);
@@ -164,6 +166,19 @@ void PanelsHandler_GGegone::successOnce(bool reveal) {
         engine().setTimeScale(0);
     }
     if (reveal) delayedReveal();
+}
+
+// Stars are what buys nitro; a win pays them by the time left on the clock.
+void PanelsHandler_GGegone::payStars() {
+    const auto* timer = object().get<TimeManager_GGegone>();
+    const float left = timer ? timer->timeToCompleteLevel : 0, limit = timer ? timer->timeLimit : 0;
+    const int won = starsForTimeLeft(left, limit);
+    SettingsStore& s = engine().settings();
+    const int stars = s.getInt(StoredSettings::Stars) + won;
+    s.setInt(StoredSettings::Stars, stars);
+    if (UiText* label = rewardText.get())
+        label->text = "Stars: +" + std::to_string(won) + " (" + std::to_string(stars) + ")   Cash: " +
+                      std::to_string(s.getInt(StoredSettings::Cash));
 }
 
 void PanelsHandler_GGegone::Dia_Success() { successOnce(true); }

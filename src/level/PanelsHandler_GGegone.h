@@ -25,6 +25,8 @@ public:
     ClipRef lvlComplete, lvlfail, buttonSound;
     Ref<UiText> finalTime;
     Ref<GameObject> zoomScroll;
+    // Shows the stars a win paid and the cash, on the success dialog.
+    Ref<UiText> rewardText;
 
     // A success or failed dialog has been opened in this level.
     bool diaCalled = false;
@@ -74,6 +76,7 @@ private:
     void freezePlayerVehicle();
     void releasePlayerVehicle();
     void successOnce(bool reveal);
+    void payStars();
 };
 
 } // namespace sc

@@ -22,6 +22,7 @@ void TimeManager_GGegone::onStart() {
     if (auto* source = object().get<SoundSource>()) source->loop = true;
     isTimeOver = false;
     isGamePaused = false;
+    timeLimit = timeToCompleteLevel;
 }
 
 void TimeManager_GGegone::onUpdate() {

@@ -21,6 +21,8 @@ class TimeManager_GGegone : public Behaviour {
 public:
     Ref<UiText> timeTM;
     float timeToCompleteLevel = 0;
+    // The limit the count-down started from, for the stars of a win.
+    float timeLimit = 0;
     Ref<GameObject> buttonPaused;
     Ref<GameObject> zoomSprite;
     Ref<GameObject> GameControls;
