@@ -124,6 +124,7 @@ TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "option --frames needs a value"},
         {{"--headless", "--frames", "ten"}, "option --frames needs a whole number of frames (0 or more), found 'ten'"},
+        {{"--headless", "--quality", "ultra"}, "option --quality needs auto, low or high, found 'ultra'"},
         {{"--headless", "stray"}, "unexpected argument 'stray'"},
         {{"--headless", "--scene", "First", "--scene", "Second"}, "option --scene is given twice"},
         {{"--headless", "--level", "8"}, "option --level needs a level 0 to 7, found '8'"},

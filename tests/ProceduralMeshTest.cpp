@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "platform/render/ProceduralMesh.h"
@@ -63,7 +66,7 @@ TEST(ProceduralMeshTest, EveryTriangleIsFlatAndWoundTowardsItsNormal) {
 // For a closed surface whose faces all point out, the area-weighted normals sum to nothing and
 // every face looks away from the centre; a missing or turned face breaks one of the two.
 TEST(ProceduralMeshTest, SolidsAreClosedAndFaceOutwards) {
-    for (const char* shape : {"box", "sphere", "cylinder", "capsule"}) {
+    for (const char* shape : {"box", "sphere", "cylinder", "capsule", "roundedBox", "cabin", "prism", "cone"}) {
         SCOPED_TRACE(shape);
         auto v = *ProceduralMesh::build(shape);
         Vec3 sum(0.0f);
@@ -80,6 +83,28 @@ TEST(ProceduralMeshTest, FlatShapesFaceTheirWay) {
     const auto plane = *ProceduralMesh::build("plane"), quad = *ProceduralMesh::build("quad");
     for (auto& p : plane) EXPECT_EQ(p.normal, Vec3(0, 1, 0));
     for (auto& p : quad) EXPECT_EQ(p.normal, Vec3(0, 0, -1));
+}
+
+// Parts cover the vertices in whole triangles; the wheel's rims and the cabin's windows are
+// parts of their own, so that they can take another material.
+TEST(ProceduralMeshTest, PartsCoverTheMeshInWholeTriangles) {
+    for (std::string_view shape : ProceduralMesh::shapes()) {
+        SCOPED_TRACE(std::string(shape));
+        const auto m = *ProceduralMesh::buildParts(shape);
+        int sum = 0;
+        for (int n : m.parts) {
+            EXPECT_GT(n, 0);
+            EXPECT_EQ(n % 3, 0);
+            sum += n;
+        }
+        EXPECT_EQ(sum, int(m.vertices.size()));
+        EXPECT_EQ(m.parts.size(), shape == "wheel" || shape == "cabin" ? 2u : 1u);
+    }
+    // The rims stand out of the tyre on both sides, across x.
+    const auto w = *ProceduralMesh::buildParts("wheel");
+    float rimX = 0;
+    for (size_t i = size_t(w.parts[0]); i < w.vertices.size(); ++i) rimX = std::max(rimX, std::fabs(w.vertices[i].position.x));
+    EXPECT_GT(rimX, 0.5f);
 }
 
 TEST(ProceduralMeshTest, UnknownShapeHasNoMesh) { EXPECT_FALSE(ProceduralMesh::build("teapot")); }

@@ -225,6 +225,70 @@ TEST_F(RenderTest, MaterialsShowTheirColourTextureEmissionAndTransparency) {
     }
 }
 
+// A spot light pointing down makes a pool on a floor lit otherwise only by the sky; a point light
+// out of its range lights nothing.
+TEST_F(RenderTest, ALitSpotIsBrighterThanItsSurroundings) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0, 0, 0, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    cam.setPosition({0, 8, -8});
+    cam.setEulerAngles({45, 0, 0});
+    engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
+    GameObject& lamp = engine->createObject("Lamp");
+    lamp.setPosition({2, 3, 0});
+    lamp.setEulerAngles({90, 0, 0}); // down
+    Light& spot = lamp.add<Light>();
+    spot.lightType = Light::Type::Spot;
+    spot.range = 6;
+    spot.spotAngle = 40;
+    spot.intensity = 2;
+    GameObject& far = engine->createObject("Far lamp");
+    far.setPosition({-3, 20, 0});
+    Light& point = far.add<Light>();
+    point.range = 5; // ends well above the floor
+    point.intensity = 5;
+    const Image img = shot();
+    const Camera& c = *cam.get<Camera>();
+    auto at = [&](Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        return img.pixel(int(p.x), int(p.y));
+    };
+    auto sum = [](Color k) { return k.r + k.g + k.b; };
+    const Color pool = at({2, 0, 0}), beside = at({-2, 0, 0}), edge = at({2, 0, 3.5f});
+    EXPECT_GT(sum(pool), sum(beside) + 0.6f) << "pool " << sum(pool) << ", beside " << sum(beside);
+    EXPECT_GT(sum(pool), sum(edge) + 0.3f) << "outside the cone " << sum(edge);
+    EXPECT_TRUE(near(at({-3, 0, 0}), beside, 0.02f)) << "the far point light reaches nothing";
+}
+
+// Far things fade into the haze at the horizon, which is where the sky's colour starts, so
+// nothing ends against the sky at the far plane.
+TEST_F(RenderTest, FogBlendsTowardTheSkyColour) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    Material red;
+    red.name = "Red";
+    red.color = {0.9f, 0.1f, 0.1f, 1};
+    const auto m = std::make_shared<Material>(red);
+    GameObject& nearBox = engine->createObject("Near");
+    nearBox.setPosition({-3, 0, 12});
+    nearBox.add<MeshRenderer>().materials = {m};
+    GameObject& farBox = engine->createObject("Far");
+    const float fogEnd = driver->renderer().settings().fogEnd;
+    farBox.setPosition({60, 0, fogEnd + 40});
+    farBox.setLocalScale({40, 40, 40});
+    farBox.add<MeshRenderer>().materials = {m};
+    const Image img = shot();
+    const Camera& c = *cam.get<Camera>();
+    const Vec3 f = c.worldToScreenPoint(*engine, farBox.position()), n = c.worldToScreenPoint(*engine, nearBox.position());
+    const Color farPixel = img.pixel(int(f.x), int(f.y)), nearPixel = img.pixel(int(n.x), int(n.y));
+    // The sky beside the far box, at the same height on the screen.
+    const Color skyBeside = img.pixel(int(f.x) - 300, int(f.y));
+    EXPECT_TRUE(near(farPixel, skyBeside, 0.03f));
+    EXPECT_GT(nearPixel.r, nearPixel.b + 0.2f) << "a near box keeps its colour";
+    // The haze is lighter than the colour straight up.
+    EXPECT_GT(skyBeside.r, img.pixel(640, 2).r + 0.1f);
+}
+
 TEST_F(RenderTest, UnknownMeshIsDrawnAsABoxAndNamedOnce) {
     engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
     engine->findAny("Camera")->setPosition({0, 0, -3});

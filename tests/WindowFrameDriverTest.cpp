@@ -35,7 +35,8 @@ TEST(WindowFrameDriverTest, OptionsComeFromTheBuildSettings) {
     EXPECT_EQ(o.dataDir, "/data");
 
     o = WindowFrameDriver::optionsFor(settingsWith({{"window", {{"width", 800}, {"height", 600}, {"fullscreen", true}, {"vsync", false}}},
-                                                    {"rendering", {{"fog", false}, {"ambientSky", "#336699"}, {"shadowMapSize", 1024}}},
+                                                    {"rendering", {{"fog", false}, {"ambientSky", "#336699"}, {"shadowMapSize", 1024},
+                                                                   {"quality", "high"}, {"renderScale", 0.75}}},
                                                     {"audio", {{"enabled", false}}}}));
     EXPECT_EQ(o.window.width, 800);
     EXPECT_TRUE(o.window.fullscreen);
@@ -43,8 +44,39 @@ TEST(WindowFrameDriverTest, OptionsComeFromTheBuildSettings) {
     EXPECT_FALSE(o.rendering.fog);
     EXPECT_NEAR(o.rendering.ambientSky.g, 0.4f, 1e-3f);
     EXPECT_EQ(o.rendering.shadowMapSize, 1024);
+    EXPECT_EQ(o.rendering.quality, GlRenderer::Quality::High);
+    EXPECT_FLOAT_EQ(o.rendering.renderScale, 0.75f);
     EXPECT_FALSE(o.sound);
     EXPECT_FALSE(o.dataDir.empty()) << "the game's own data folder";
+}
+
+// Software renderers and phone-class GPUs get the cheap look unless the settings say otherwise.
+TEST(WindowFrameDriverTest, AutomaticQualityFollowsTheGlRenderer) {
+    struct Case {
+        const char* renderer;
+        GlRenderer::Quality quality;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", GlRenderer::Quality::Low},
+        {"softpipe", GlRenderer::Quality::Low},
+        {"Mali-400 MP", GlRenderer::Quality::Low},
+        {"Adreno (TM) 306", GlRenderer::Quality::Low},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", GlRenderer::Quality::High},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", GlRenderer::Quality::High},
+        {"", GlRenderer::Quality::High},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        EXPECT_EQ(GlRenderer::qualityFor(c.renderer), c.quality);
+        GlRenderer::Settings s;
+        s.shadowMapSize = 2048;
+        const GlRenderer::Settings got = GlRenderer::withQuality(s, c.renderer);
+        EXPECT_EQ(got.quality, c.quality);
+        EXPECT_EQ(got.shadowMapSize, c.quality == GlRenderer::Quality::Low ? 1024 : 2048);
+    }
+    GlRenderer::Settings forced;
+    forced.quality = GlRenderer::Quality::High;
+    EXPECT_EQ(GlRenderer::withQuality(forced, "llvmpipe").shadowMapSize, forced.shadowMapSize);
 }
 
 TEST(WindowFrameDriverTest, BadSettingsNameTheFileAndKey) {
@@ -59,6 +91,8 @@ TEST(WindowFrameDriverTest, BadSettingsNameTheFileAndKey) {
         {{{"window", 3}}, "\"window\"", "3"},
         {{{"rendering", {{"ambientGround", "dark"}}}}, "\"rendering.ambientGround\"", "\"dark\""},
         {{{"rendering", {{"fogEnd", -1}}}}, "\"rendering.fogEnd\"", "-1"},
+        {{{"rendering", {{"quality", "ultra"}}}}, "\"rendering.quality\"", "\"ultra\""},
+        {{{"rendering", {{"renderScale", 2}}}}, "\"rendering.renderScale\"", "2"},
         {{{"audio", {{"enabled", "yes"}}}}, "\"audio.enabled\"", "\"yes\""},
     };
     for (const Case& c : cases) {

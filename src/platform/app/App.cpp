@@ -44,6 +44,8 @@ constexpr const char* kUsage =
     "  --log FILE       also write every platform log line to FILE\n"
     "  --frames N       quit after N frames\n"
     "  --level N        play level N: stores it as the level to play and starts in the level's scene\n"
+    "  --quality Q      auto, low or high: how much the look may cost (default: the build settings'\n"
+    "                   rendering.quality, else auto, which picks low for software renderers)\n"
     "  --frame-report FILE  when the game quits, write its frame times (count, median, 99th percentile,\n"
     "                   maximum, frames over 16.7 ms and over 700 ms) to FILE\n"
     "  --help           show this and quit\n"
@@ -60,7 +62,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
-    std::optional<std::string> dataDir, config, scene, script, log, frameReport;
+    std::optional<std::string> dataDir, config, scene, script, log, frameReport, quality;
     std::optional<int> level;
     std::optional<long long> frames;
 };
@@ -108,6 +110,12 @@ Options parseOptions(int argc, char** argv, const LevelOption* levels) {
         else if (name == "--script") set(o.script);
         else if (name == "--log") set(o.log);
         else if (name == "--frame-report") set(o.frameReport);
+        else if (name == "--quality") {
+            set(o.quality);
+            GlRenderer::Quality q;
+            if (!GlRenderer::parseQuality(*o.quality, q))
+                throw UsageError("option --quality needs auto, low or high, found '" + *o.quality + "'");
+        }
         else if (name == "--frames") {
             if (o.frames) throw UsageError("option --frames is given twice");
             const std::string v = value();
@@ -188,8 +196,9 @@ void setNetworkProbe(Engine& engine, BuildSettings::NetworkMode mode) {
 std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const BuildSettings& settings) {
     if (options.headless) return std::make_unique<HeadlessDriver>();
     try {
-        return std::make_unique<WindowFrameDriver>(
-            WindowFrameDriver::optionsFor(settings, options.dataDir ? fs::path(*options.dataDir) : fs::path()));
+        auto o = WindowFrameDriver::optionsFor(settings, options.dataDir ? fs::path(*options.dataDir) : fs::path());
+        if (options.quality) GlRenderer::parseQuality(*options.quality, o.rendering.quality);
+        return std::make_unique<WindowFrameDriver>(std::move(o));
     } catch (const std::runtime_error& e) { // no display, no GL context, a bad window setting
         throw StartError(e.what());
     }

@@ -164,6 +164,11 @@ WindowFrameDriver::Options WindowFrameDriver::optionsFor(const BuildSettings& se
     r.number("shadowDistance", o.rendering.shadowDistance, 1, 10000);
     r.color("ambientSky", o.rendering.ambientSky);
     r.color("ambientGround", o.rendering.ambientGround);
+    if (const json* v = r.get("renderScale"); v && !(v->is_number() && v->get<double>() >= 0.25 && v->get<double>() <= 1))
+        r.fail("renderScale", "a number 0.25 to 1", *v);
+    r.number("renderScale", o.rendering.renderScale, 0.25f, 1);
+    if (const json* v = r.get("quality"); v && !(v->is_string() && GlRenderer::parseQuality(v->get<std::string>(), o.rendering.quality)))
+        r.fail("quality", "\"auto\", \"low\" or \"high\"", *v);
     std::string font = o.rendering.fontFile.string();
     r.text("font", font);
     o.rendering.fontFile = font;

@@ -3,11 +3,13 @@
 #include "platform/core/JsonReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,8 +37,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // ---- shaders: one body each, for GLSL 3.30 and GLSL ES 3.00 ----------------------------------
 
-// Meshes are drawn instanced: placement, colour and emission come with each instance. Their
-// normals are their faces', so lighting per vertex is the same as per pixel, and cheaper.
+// Meshes are drawn instanced: placement, colour, emission and the lamps that reach them come
+// with each instance. Their normals are their faces', so the sun per vertex is the same as per
+// pixel, and cheaper; lamps are lit per pixel, so that a headlight's pool shows on a big face.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,6 +50,7 @@ layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec3 aNormalX;
 layout(location = 10) in vec3 aNormalY;
 layout(location = 11) in vec3 aNormalZ;
+layout(location = 12) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
@@ -63,6 +67,9 @@ out float vSlope;
 out float vDepth;
 out vec4 vColor;
 out vec3 vEmission;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vLights;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormalX, aNormalY, aNormalZ) * aNormal);
@@ -75,6 +82,9 @@ void main() {
     vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     vColor = aColor;
     vEmission = aEmission.rgb;
+    vWorld = world.xyz;
+    vNormal = n;
+    vLights = aLights;
     gl_Position = uViewProj * world;
 }
 )";
@@ -88,6 +98,9 @@ in float vSlope;
 in float vDepth;
 in vec4 vColor;
 in vec3 vEmission;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vLights;
 uniform float uUseTexture;
 uniform vec2 uTiles;
 uniform sampler2D uTexture;
@@ -95,6 +108,12 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+// Lamps: position and range; colour times intensity, and the cosine of the cone's edge (-2 for
+// a point light); the way it shines, and the cosine inside which a spot is at full strength.
+uniform vec4 uLampPos[8];
+uniform vec4 uLampColor[8];
+uniform vec4 uLampDir[8];
+uniform float uLampsOn; // a frame without lamps skips them for every pixel at once
 layout(location = 0) out vec4 fragColor;
 
 float litFraction() {
@@ -105,12 +124,61 @@ float litFraction() {
     return texture(uShadowMap, vec3(p.xy, p.z - (0.0004 + 0.0015 * vSlope)));
 }
 
+vec3 lamp(int k, vec3 n) {
+    vec3 d = uLampPos[k].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 0.0001);
+    float fall = clamp(1.0 - dist * dist / (uLampPos[k].w * uLampPos[k].w), 0.0, 1.0);
+    float cone = 1.0;
+    if (uLampColor[k].w > -1.5) cone = smoothstep(uLampColor[k].w, uLampDir[k].w, dot(-l, uLampDir[k].xyz));
+    return uLampColor[k].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+}
+
 void main() {
     vec4 base = vColor;
     if (uUseTexture > 0.5) base *= texture(uTexture, vUv * uTiles);
-    vec3 c = base.rgb * (vAmbient + vDirect * litFraction()) + vEmission;
+    vec3 light = vAmbient + vDirect * litFraction();
+    if (uLampsOn > 0.5 && vLights.x >= 0.0) {
+        vec3 n = normalize(vNormal);
+        for (int i = 0; i < 4; ++i) {
+            if (vLights[i] < 0.0) break;
+            light += lamp(int(vLights[i]), n);
+        }
+    }
+    vec3 c = base.rgb * light + vEmission;
     if (uFog.z > 0.5) c = mix(c, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
     fragColor = vec4(c, base.a);
+}
+)";
+
+// The sky: one triangle over the screen at the far plane, drawn after the opaque meshes so that
+// only what they leave uncovered is shaded. Up from the horizon the haze turns into the camera's
+// colour; the sun is a disc with a glow where the directional light comes from.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
+void main() {
+    vFar = uInverseViewProj * vec4(aCorner, 1.0, 1.0);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec4 vFar;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
+    vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.3, dir.y));
+    if (dir.y < 0.0) c = uHorizon * (1.0 - 0.15 * smoothstep(0.0, -0.2, dir.y));
+    float s = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (smoothstep(0.9992, 0.9996, s) + 0.25 * pow(s, 24.0));
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -198,23 +266,28 @@ GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const
 }
 
 struct Programs {
-    GLuint mesh = 0, depth = 0, sprite = 0;
+    GLuint mesh = 0, depth = 0, sprite = 0, sky = 0;
     std::string errors;
     explicit Programs(GlRenderer::Dialect d) {
         mesh = buildProgram(d, kMeshVertex, kMeshFragment, "mesh", errors);
         depth = buildProgram(d, kDepthVertex, kDepthFragment, "shadow", errors);
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
+        sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
     }
     void release() {
-        for (GLuint p : {mesh, depth, sprite})
+        for (GLuint p : {mesh, depth, sprite, sky})
             if (p) glDeleteProgram(p);
-        mesh = depth = sprite = 0;
+        mesh = depth = sprite = sky = 0;
     }
 };
 
 // ---- small helpers ------------------------------------------------------------------------------
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The haze at the horizon under a sky of that colour; the fog fades into it, so that far things
+// melt into the sky instead of ending at the far plane.
+Vec3 skyHorizon(Color sky) { return glm::mix(Vec3(sky.r, sky.g, sky.b), Vec3(0.86f, 0.89f, 0.93f), 0.55f); }
 
 struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -224,6 +297,7 @@ struct MeshGpu {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
     float radius = 0; // of the sphere about the origin that holds it
+    std::vector<std::pair<GLint, GLsizei>> parts; // first vertex and count, each drawn in its own material
 };
 
 struct TextureGpu {
@@ -247,7 +321,12 @@ struct Instance {
     float color[4];
     float emission[4];
     float normal[12]; // three columns, xyz used
+    float lights[4];  // the lamps that reach it, as places in this frame's list; -1 for none
 };
+
+// At most this many lamps light a frame, and each object takes the nearest few of them.
+constexpr int kMaxLamps = 8;
+constexpr int kLampsPerObject = 4;
 
 // A view volume's six planes, from its view-projection matrix; a sphere wholly outside any of
 // them cannot be seen.
@@ -266,25 +345,26 @@ struct Frustum {
     }
 };
 
-// Instances drawn together: same mesh, texture and winding.
+// Instances drawn together: same mesh part, texture and winding.
 struct Batch {
     const MeshGpu* mesh;
+    int part;
     const TextureGpu* texture;
     bool mirrored;
     size_t first, count;
 };
 
+// One part of one mesh renderer, as found in this frame's walk.
 struct MeshDraw {
     const MeshGpu* mesh;
-    Mat4 model;
+    int part;
+    const MeshRenderer::Placed* placed;
     Vec3 centre;  // of its bounding sphere, in the world
     float radius; // of its bounding sphere
     Color color;
     Vec3 emission;
     const TextureGpu* texture;
-    bool mirrored;
     bool castShadows;
-    float distance; // to the camera, for blended ones
 };
 
 struct SpriteDraw {
@@ -306,8 +386,33 @@ struct GlRenderer::Impl {
             ambientGround, fog, fogColor, cameraPos, cameraForward;
     } mu{};
     GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
+    GLint lampPos = -1, lampColor = -1, lampDir = -1, lampsOn = -1;
+    struct {
+        GLint inverseViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
+    } su{};
     GLuint instanceVbo = 0;
+    GLuint skyVao = 0, skyVbo = 0;
     std::vector<Instance> instances;
+
+    // This frame's walk and its lists, kept between frames so that a steady frame allocates
+    // nothing.
+    std::vector<Camera*> cameras;
+    std::vector<MeshDraw> opaque, blended;
+    std::vector<SpriteDraw> sprites;
+    std::vector<ParticleEmitter*> emitters;
+    std::vector<const Light*> lamps, shownLamps;
+    std::vector<std::pair<float, const MeshDraw*>> order, casters, blendedOrder;
+    std::vector<Batch> batches, shadowBatches;
+    struct MaterialLook {
+        std::string textureName;
+        const TextureGpu* texture = nullptr;
+    };
+    std::unordered_map<const Material*, MaterialLook> looks;
+    int warmedScene = -2;
+
+    // Drawn at a smaller size and stretched to the window when the render scale is below 1.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
 
     std::map<std::string, MeshGpu, std::less<>> meshes;
     std::map<const Texture*, TextureGpu> textures;
@@ -335,6 +440,8 @@ struct GlRenderer::Impl {
             throw std::runtime_error("the renderer's shaders do not build:\n" + programs.errors);
         }
         ownsContextObjects = true;
+        const GLubyte* name = glGetString(GL_RENDERER);
+        settings = GlRenderer::withQuality(settings, name ? reinterpret_cast<const char*>(name) : "");
         ProceduralAssets::addBuiltins(builtins);
         locate();
         makeSamplers();
@@ -354,6 +461,15 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(5 * sizeof(float)));
         glBindVertexArray(0);
         glGenBuffers(1, &instanceVbo);
+        const float corners[6] = {-1, -1, 3, -1, -1, 3};
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
     }
 
     ~Impl() {
@@ -375,6 +491,11 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteBuffers(1, &skyVbo);
+        glDeleteVertexArrays(1, &skyVao);
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     }
 
     // A token was handed over (as opposed to an empty weak pointer).
@@ -390,6 +511,12 @@ struct GlRenderer::Impl {
               u("uShadowOn"),     u("uLightDir"),      u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"),
               u("uFog"),          u("uFogColor"),      u("uCameraPos"),  u("uCameraForward")};
         depthLightViewProj = glGetUniformLocation(programs.depth, "uLightViewProj");
+        lampPos = u("uLampPos");
+        lampColor = u("uLampColor");
+        lampDir = u("uLampDir");
+        lampsOn = u("uLampsOn");
+        auto k = [&](const char* n) { return glGetUniformLocation(programs.sky, n); };
+        su = {k("uInverseViewProj"), k("uCameraPos"), k("uZenith"), k("uHorizon"), k("uSunDir"), k("uSunColor")};
         spriteMatrix = glGetUniformLocation(programs.sprite, "uMatrix");
         spriteTexture = glGetUniformLocation(programs.sprite, "uTexture");
         glUseProgram(programs.mesh);
@@ -427,20 +554,26 @@ struct GlRenderer::Impl {
     const MeshGpu* mesh(Engine& engine, const MeshRenderer& r) {
         auto it = meshes.find(r.mesh);
         if (it != meshes.end()) return &it->second;
-        auto verts = ProceduralMesh::build(r.mesh);
-        if (!verts) {
+        auto built = ProceduralMesh::buildParts(r.mesh);
+        if (!built) {
             warnOnce(engine, "mesh:" + r.mesh,
                      r.object().path() + ": MeshRenderer: no mesh named \"" + r.mesh +
                          "\" (built in: box, cylinder, capsule, sphere, plane, quad); drawing a box");
             auto box = meshes.find("box");
-            if (box == meshes.end()) box = meshes.emplace("box", upload(*ProceduralMesh::build("box"))).first;
+            if (box == meshes.end()) box = meshes.emplace("box", upload(*ProceduralMesh::buildParts("box"))).first;
             return &meshes.emplace(r.mesh, box->second).first->second;
         }
-        return &meshes.emplace(r.mesh, upload(*verts)).first->second;
+        return &meshes.emplace(r.mesh, upload(*built)).first->second;
     }
 
-    MeshGpu upload(const std::vector<ProceduralMesh::Vertex>& v) {
+    MeshGpu upload(const ProceduralMesh::Mesh& built) {
+        const std::vector<ProceduralMesh::Vertex>& v = built.vertices;
         MeshGpu m;
+        GLint first = 0;
+        for (int n : built.parts) {
+            m.parts.push_back({first, n});
+            first += n;
+        }
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glBindVertexArray(m.vao);
@@ -453,7 +586,7 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ProceduralMesh::Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ProceduralMesh::Vertex, uv)));
-        for (GLuint a = 3; a <= 11; ++a) { // the instance's: model matrix, colour, emission, normal matrix
+        for (GLuint a = 3; a <= 12; ++a) { // the instance's: model matrix, colour, emission, normal matrix, lamps
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -503,6 +636,17 @@ struct GlRenderer::Impl {
             return nullptr;
         }
         return texture(engine, t);
+    }
+
+    // The same, remembered for the material until its texture name changes: no search by name
+    // in a steady frame.
+    const TextureGpu* materialTexture(Engine& engine, const Material& m, const GameObject& user) {
+        MaterialLook& look = looks[&m];
+        if (look.textureName != m.mainTexture || (!look.texture && !m.mainTexture.empty() && frame <= 2)) {
+            look.textureName = m.mainTexture;
+            look.texture = namedTexture(engine, m, user);
+        }
+        return look.texture;
     }
 
     const TextureGpu* builtin(Engine& engine, const std::string& name) {
@@ -647,23 +791,100 @@ struct GlRenderer::Impl {
     // ---- the frame --------------------------------------------------------------------------------
 
     void render(Engine& engine);
-    void drawCamera(Engine& engine, const Camera& cam, const std::vector<MeshDraw>& opaque, std::vector<MeshDraw> blended,
-                    const std::vector<SpriteDraw>& sprites, const Light* sun, int w, int h);
+    void prewarm(Engine& engine);
+    void addMesh(Engine& engine, GameObject& o, MeshRenderer& r);
+    void ensureSceneTarget(int w, int h);
+    void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h);
+    void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
     void drawUi(Engine& engine, int w, int h);
     void drawText(const UiText& t, const Rect& r, float scale);
     void drawGui(Engine& engine, int w, int h);
     void drawOverlay(int w, int h);
 };
 
+void GlRenderer::Impl::prewarm(Engine& engine) {
+    // Every mesh and texture of a new scene goes up while its first screen (the briefing) shows,
+    // inactive objects' too, so that nothing is made when they appear during play.
+    if (engine.sceneIndex() == warmedScene) return;
+    warmedScene = engine.sceneIndex();
+    looks.clear(); // the materials of the last scene may be gone, and their addresses reused
+    engine.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                    mesh(engine, *r);
+                    for (const MaterialRef& m : r->materials)
+                        if (m) materialTexture(engine, *m, o);
+                }
+        },
+        true);
+    builtin(engine, "particle");
+}
+
+void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
+    const MeshGpu* gpu = mesh(engine, r);
+    MeshRenderer::Placed& p = r.placed;
+    const unsigned version = o.placementVersion();
+    if (p.version != version || p.parent != o.parent()) {
+        p.version = version;
+        p.parent = o.parent();
+        p.model = o.localToWorld();
+        p.scale = std::max({glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2]))});
+        const glm::mat3 m3(p.model);
+        p.mirrored = glm::determinant(m3) < 0;
+        const glm::mat3 n = glm::transpose(glm::inverse(m3));
+        for (int k = 0; k < 3; ++k) {
+            p.normal[k * 4 + 0] = n[k].x;
+            p.normal[k * 4 + 1] = n[k].y;
+            p.normal[k * 4 + 2] = n[k].z;
+            p.normal[k * 4 + 3] = 0;
+        }
+    }
+    const Vec3 centre(p.model[3]);
+    const float radius = gpu->radius * p.scale;
+    for (size_t k = 0; k < gpu->parts.size(); ++k) {
+        // A part past the end of the list takes the last material.
+        const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(k, r.materials.size() - 1)].get();
+        const Color color = m ? m->color : Color{};
+        Vec3 emission(0.0f);
+        if (m && m->isKeywordEnabled("_EMISSION")) emission = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b};
+        const TextureGpu* tex = m ? materialTexture(engine, *m, o) : nullptr;
+        const MeshDraw d{gpu, int(k), &p, centre, radius, color, emission, tex, r.castShadows};
+        (color.a < 0.999f ? blended : opaque).push_back(d);
+    }
+}
+
+void GlRenderer::Impl::ensureSceneTarget(int w, int h) {
+    if (sceneFbo && sceneW == w && sceneH == h) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneW = w;
+    sceneH = h;
+}
+
 void GlRenderer::Impl::render(Engine& engine) {
     ++frame;
     stats = {};
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    prewarm(engine);
 
-    std::vector<Camera*> cameras;
-    std::vector<MeshDraw> opaque, blended;
-    std::vector<SpriteDraw> sprites;
-    std::vector<ParticleEmitter*> emitters;
+    cameras.clear();
+    opaque.clear();
+    blended.clear();
+    sprites.clear();
+    emitters.clear();
+    lamps.clear();
     const Light* sun = nullptr;
     engine.forEachObject(
         [&](GameObject& o) {
@@ -671,21 +892,15 @@ void GlRenderer::Impl::render(Engine& engine) {
                 Component* comp = c.get();
                 if (!comp->enabled()) continue;
                 if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
-                    const MaterialRef m = r->sharedMaterial();
-                    const Color color = m ? m->color : Color{};
-                    Vec3 emission(0.0f);
-                    if (m && m->isKeywordEnabled("_EMISSION")) emission = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b};
-                    const TextureGpu* tex = m ? namedTexture(engine, *m, o) : nullptr;
-                    const Mat4 model = o.localToWorld();
-                    const MeshGpu* gpu = mesh(engine, *r);
-                    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-                    MeshDraw d{gpu, model, Vec3(model[3]), gpu->radius * scale, color, emission, tex,
-                               glm::determinant(glm::mat3(model)) < 0, r->castShadows, 0};
-                    (color.a < 0.999f ? blended : opaque).push_back(d);
+                    addMesh(engine, o, *r);
                 } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                     cameras.push_back(cam);
                 } else if (auto* l = dynamic_cast<Light*>(comp)) {
-                    if (!sun && l->lightType == Light::Type::Directional) sun = l;
+                    if (l->lightType == Light::Type::Directional) {
+                        if (!sun) sun = l;
+                    } else if (l->range > 0 && l->intensity > 0 && std::isfinite(l->range) && std::isfinite(l->intensity)) {
+                        lamps.push_back(l);
+                    }
                 } else if (auto* e = dynamic_cast<ParticleEmitter*>(comp)) {
                     emitters.push_back(e);
                 } else if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
@@ -702,26 +917,70 @@ void GlRenderer::Impl::render(Engine& engine) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     stats.cameras = static_cast<int>(cameras.size());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f;
+    const int sw = scaled ? std::max(1, int(std::lround(float(w) * scale))) : w;
+    const int sh = scaled ? std::max(1, int(std::lround(float(h) * scale))) : h;
+    if (scaled) ensureSceneTarget(sw, sh);
+    const GLuint target = scaled ? sceneFbo : 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, sw, sh);
     glDepthMask(GL_TRUE);
     if (cameras.empty()) {
         glClearColor(0.08f, 0.08f, 0.10f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* cam : cameras) drawCamera(engine, *cam, opaque, blended, sprites, sun, w, h);
+    for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    }
     drawUi(engine, w, h);
 }
 
-void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::vector<MeshDraw>& opaque,
-                                  std::vector<MeshDraw> blended, const std::vector<SpriteDraw>& sprites, const Light* sun,
-                                  int w, int h) {
+void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun) {
+    const Color bg = cam.backgroundColor;
+    const Vec3 zenith(bg.r, bg.g, bg.b);
+    const Vec3 horizon = skyHorizon(bg);
+    Vec3 sunDir(0, 1, 0), sunColor(0.0f);
+    if (sun) {
+        sunDir = -glm::normalize(forwardOf(sun->object().rotation()));
+        const float k = std::isfinite(sun->intensity) ? std::clamp(sun->intensity, 0.0f, 2.0f) : 1.0f;
+        sunColor = Vec3(sun->color.r, sun->color.g * 0.95f, sun->color.b * 0.85f) * k;
+    }
+    glUseProgram(programs.sky);
+    const Mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(su.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    const Vec3 camPos = cam.object().position();
+    glUniform3fv(su.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(su.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(su.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(su.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(su.sunColor, 1, glm::value_ptr(sunColor));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h) {
     const Mat4 view = cam.viewMatrix();
     const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
     const Mat4 viewProj = proj * view;
     const Vec3 camPos = cam.object().position();
     const Quat camRot = cam.object().rotation();
     const Vec3 camForward = forwardOf(camRot);
+    const bool sky = cam.clearFlags == Camera::ClearFlags::Sky;
 
     // The shadow map's square first: what is drawn into it is culled by it.
     Mat4 lightViewProj(1.0f);
@@ -748,63 +1007,84 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
         lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, back + half + 20) * lightView;
     }
 
+    // The lamps this view can see the light of, nearest first.
+    const Frustum seen(viewProj), lit(lightViewProj);
+    shownLamps.clear();
+    for (const Light* l : lamps)
+        if (seen.sees(l->object().position(), l->range)) shownLamps.push_back(l);
+    std::sort(shownLamps.begin(), shownLamps.end(), [&](const Light* a, const Light* b) {
+        return glm::length(a->object().position() - camPos) < glm::length(b->object().position() - camPos);
+    });
+    if (shownLamps.size() > size_t(kMaxLamps)) shownLamps.resize(kMaxLamps);
+    float lampPosData[kMaxLamps * 4] = {}, lampColorData[kMaxLamps * 4] = {}, lampDirData[kMaxLamps * 4] = {};
+    Vec3 lampAt[kMaxLamps];
+    for (size_t i = 0; i < shownLamps.size(); ++i) {
+        const Light& l = *shownLamps[i];
+        lampAt[i] = l.object().position();
+        const Vec3 dir = glm::normalize(forwardOf(l.object().rotation()));
+        const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f)) / 2;
+        const bool spot = l.lightType == Light::Type::Spot;
+        const float v4[3][4] = {{lampAt[i].x, lampAt[i].y, lampAt[i].z, l.range},
+                                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, spot ? std::cos(half) : -2.0f},
+                                {dir.x, dir.y, dir.z, spot ? std::cos(half * 0.75f) : 1.0f}};
+        std::copy_n(v4[0], 4, lampPosData + i * 4);
+        std::copy_n(v4[1], 4, lampColorData + i * 4);
+        std::copy_n(v4[2], 4, lampDirData + i * 4);
+    }
+
     // The instances of this frame: for the shadow map, those that cast into it; for the view,
     // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
-    // the depth test spares what they hide; then the blended ones one by one, farthest first.
-    const Frustum seen(viewProj), lit(lightViewProj);
-    std::vector<std::pair<float, const MeshDraw*>> order, casters;
-    order.reserve(opaque.size());
+    // the depth test spares what they hide; then the blended ones, grouped the same way and
+    // farthest first in each group.
+    order.clear();
+    casters.clear();
+    blendedOrder.clear();
     for (const MeshDraw& d : opaque) {
         if (seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
         if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) casters.push_back({0.0f, &d});
     }
-    // Copies: `blended` is filtered and sorted below. Reserved, so that the pointers hold.
-    std::vector<MeshDraw> blendedCasters;
-    blendedCasters.reserve(blended.size());
-    for (const MeshDraw& d : blended)
-        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) {
-            blendedCasters.push_back(d);
-            casters.push_back({0.0f, &blendedCasters.back()});
-        }
-    std::erase_if(blended, [&](const MeshDraw& d) { return !seen.sees(d.centre, d.radius); });
+    for (const MeshDraw& d : blended) {
+        if (seen.sees(d.centre, d.radius)) blendedOrder.push_back({-glm::length(d.centre - camPos), &d});
+        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) casters.push_back({0.0f, &d});
+    }
     auto grouped = [](const auto& x, const auto& y) {
         const MeshDraw &a = *x.second, &b = *y.second;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.part != b.part) return a.part < b.part;
         if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.placed->mirrored != b.placed->mirrored) return a.placed->mirrored < b.placed->mirrored;
         return x.first < y.first;
     };
     std::sort(order.begin(), order.end(), grouped);
     std::sort(casters.begin(), casters.end(), grouped);
-    for (MeshDraw& d : blended) d.distance = glm::length(d.centre - camPos);
-    std::sort(blended.begin(), blended.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    std::sort(blendedOrder.begin(), blendedOrder.end(), grouped);
 
     instances.clear();
-    std::vector<Batch> batches, shadowBatches;
-    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, bool alone) {
+    batches.clear();
+    shadowBatches.clear();
+    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, bool withLamps) {
         const Batch* last = into.empty() ? nullptr : &into.back();
-        if (alone || !last || last->mesh != d.mesh || last->texture != d.texture || last->mirrored != d.mirrored)
-            into.push_back({d.mesh, d.texture, d.mirrored, instances.size(), 0});
+        if (!last || last->mesh != d.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
+            into.push_back({d.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0});
         ++into.back().count;
         Instance in;
-        std::copy_n(glm::value_ptr(d.model), 16, in.model);
+        std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
         const float color[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
         std::copy_n(color, 4, in.color);
         const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
         std::copy_n(emission, 4, in.emission);
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        for (int k = 0; k < 3; ++k) {
-            in.normal[k * 4 + 0] = n[k].x;
-            in.normal[k * 4 + 1] = n[k].y;
-            in.normal[k * 4 + 2] = n[k].z;
-            in.normal[k * 4 + 3] = 0;
-        }
+        std::copy_n(d.placed->normal, 12, in.normal);
+        int n = 0;
+        if (withLamps)
+            for (size_t i = 0; i < shownLamps.size() && n < kLampsPerObject; ++i)
+                if (glm::length(lampAt[i] - d.centre) < shownLamps[i]->range + d.radius) in.lights[n++] = float(i);
+        for (; n < kLampsPerObject; ++n) in.lights[n] = -1;
         instances.push_back(in);
     };
     for (auto& [depth, d] : casters) add(shadowBatches, *d, false);
-    for (auto& [depth, d] : order) add(batches, *d, false);
+    for (auto& [depth, d] : order) add(batches, *d, true);
     const size_t firstBlended = batches.size();
-    for (const MeshDraw& d : blended) add(batches, d, true);
+    for (auto& [depth, d] : blendedOrder) add(batches, *d, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
@@ -819,10 +1099,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
         for (GLuint c = 0; c < 3; ++c)
             glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, static_cast<GLsizei>(b.count));
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, lights)));
+        const auto& part = b.mesh->parts[size_t(b.part)];
+        glDrawArraysInstanced(GL_TRIANGLES, part.first, part.second, static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
     };
-
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -842,12 +1123,13 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
         for (const Batch& b : shadowBatches) drawBatch(b);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
 
-    const Color sky = cam.backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    const Color bg = cam.backgroundColor;
+    const Vec3 fogColor = sky ? skyHorizon(bg) : Vec3(bg.r, bg.g, bg.b);
+    glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -864,7 +1146,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
     glUniform3f(mu.ambientSky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
     glUniform3f(mu.ambientGround, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
     glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
-    glUniform3f(mu.fogColor, sky.r, sky.g, sky.b);
+    glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform4fv(lampPos, kMaxLamps, lampPosData);
+    glUniform4fv(lampColor, kMaxLamps, lampColorData);
+    glUniform4fv(lampDir, kMaxLamps, lampDirData);
+    glUniform1f(lampsOn, shownLamps.empty() ? 0.0f : 1.0f);
     glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camPos));
     glUniform3fv(mu.cameraForward, 1, glm::value_ptr(camForward));
     glUniform1f(mu.shadowOn, shadows ? 1.0f : 0.0f);
@@ -879,6 +1165,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& b = batches[i];
         if (i == firstBlended) {
+            if (sky) {
+                drawSky(cam, viewProj, sun);
+                glUseProgram(programs.mesh);
+                glActiveTexture(GL_TEXTURE0);
+            }
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -892,6 +1183,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const std::
         }
         drawBatch(b);
     }
+    if (sky && firstBlended == batches.size()) drawSky(cam, viewProj, sun);
 
     // Sprites and particles: blended, tested against the scene's depth, not written into it.
     glEnable(GL_BLEND);
@@ -1093,6 +1385,32 @@ std::string GlRenderer::shaderSource(Dialect dialect, std::string_view body) {
                         : "#version 330 core\n";
     s += body;
     return s;
+}
+
+GlRenderer::Quality GlRenderer::qualityFor(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    // Drawn by the processor, or a GPU of the phone class that fills pixels slowly.
+    for (const char* weak : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader", "mali-4", "mali-t6", "adreno (tm) 3",
+                             "adreno (tm) 4", "powervr sgx", "powervr rogue ge", "videocore"})
+        if (name.find(weak) != std::string::npos) return Quality::Low;
+    return Quality::High;
+}
+
+GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRenderer) {
+    if (s.quality == Quality::Auto) s.quality = qualityFor(glRenderer);
+    if (s.quality == Quality::Low) s.shadowMapSize = std::min(s.shadowMapSize, 1024);
+    if (!std::isfinite(s.renderScale)) s.renderScale = 1;
+    s.renderScale = std::clamp(s.renderScale, 0.25f, 1.0f);
+    return s;
+}
+
+bool GlRenderer::parseQuality(std::string_view word, Quality& out) {
+    if (word == "auto") out = Quality::Auto;
+    else if (word == "low") out = Quality::Low;
+    else if (word == "high") out = Quality::High;
+    else return false;
+    return true;
 }
 
 std::string GlRenderer::checkShaders(Dialect dialect) {

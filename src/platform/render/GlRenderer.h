@@ -14,23 +14,37 @@ namespace sc {
 // by depth (lowest first), then the UI kit's elements over the 3D view; in endFrame() the GUI
 // pass's draw list, the help overlay, and any screenshots asked for in this frame.
 //
-// The look: flat-shaded low-poly meshes (box, cylinder, capsule, sphere, plane, quad) in their
-// first material's colour, main texture and emission (keyword "_EMISSION" with the emission
-// colour); the first live directional light with hemisphere ambient light and a shadow map
-// around the camera; linear fog into the camera's background colour; soft particle billboards;
-// world sprites. The UI is scaled from the 800 × 480 design screen as UiElement places it.
+// The look: flat-shaded low-poly meshes (ProceduralMesh's shapes), each part in its material
+// (colour, main texture, emission with the keyword "_EMISSION"); the first live directional
+// light with hemisphere ambient light and a shadow map around the camera; up to 8 point and spot
+// lights a frame (the nearest the view sees), at most 4 on each object; under a Sky camera a
+// sky that fades from a haze at the horizon into the background colour, with the sun, and
+// linear fog into that haze (into the background colour under a Solid camera); soft particle
+// billboards; world sprites. The UI is scaled from the 800 × 480 design screen as UiElement
+// places it.
+//
+// A frame walks the scene once into flat lists kept between frames; world matrices are kept on
+// each MeshRenderer until its placement changes. Repeated parts, blended ones too, are drawn
+// instanced, and what the view (or the shadow map) cannot see is left out. A new scene's meshes
+// and textures, inactive objects' too, are uploaded in its first frame.
 // Shaders are one source each for GLSL 3.30 and GLSL ES 3.00, told apart by a prefix.
 //
 // Choices: a scene without a directional light has ambient light only; a camera always clears
 // to its background colour (sky and solid alike); a renderer without materials is white; a
-// material whose colour alpha is below 1 is blended, drawn back to front after the opaque
-// ones; an unknown mesh name draws a box and is logged once; a button's image is tinted by the
+// material whose colour alpha is below 1 is blended, after the opaque ones, back to front
+// within each group of like parts; an unknown mesh name draws a box and is logged once; a button's image is tinted by the
 // button's current colour, and a button without an image gets the built-in "button" look.
 //
 // Needs a current GL context in the thread that calls it, for its whole life.
 class GlRenderer : public EngineSystem {
 public:
+    // How much of the machine the look may take: Low halves the shadow map (at most 1024) and
+    // keeps the rest; High takes the settings as they are; Auto picks from the GL renderer's name.
+    enum class Quality { Auto, Low, High };
+
     struct Settings {
+        Quality quality = Quality::Auto;
+        float renderScale = 1; // the 3D view drawn at this part of the window's size (0.25..1), then stretched
         Color ambientSky{0.46f, 0.49f, 0.56f, 1};
         Color ambientGround{0.30f, 0.28f, 0.26f, 1};
         bool fog = true;
@@ -45,6 +59,14 @@ public:
         int cameras = 0, meshes = 0, particles = 0, sprites = 0, uiElements = 0, texts = 0, guiQuads = 0;
         int drawCalls = 0;
     };
+
+    // Low for software renderers and low-end mobile GPUs, High for the rest.
+    static Quality qualityFor(std::string_view glRenderer);
+    // The settings with the quality applied (Auto resolved with qualityFor); the result's
+    // quality is Low or High.
+    static Settings withQuality(Settings settings, std::string_view glRenderer);
+    // "auto", "low", "high"; false for another word.
+    static bool parseQuality(std::string_view word, Quality& out);
 
     enum class Dialect { Glsl330, GlslEs300 };
     // A shader stage's source in that dialect: the version line (and default precisions for ES)

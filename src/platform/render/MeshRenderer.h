@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Resources.h"
 
 namespace sc {
@@ -27,6 +28,18 @@ public:
     bool hasInstanceMaterial() const { return instance_ && !materials.empty() && materials.front() == instance_; }
 
     unsigned needs() const override { return 0; }
+
+    // The renderer's copy of where this renderer's object is in the world, worked out again
+    // only when its placement (or a parent's) changes, so that a still scene costs no matrix work.
+    struct Placed {
+        unsigned version = ~0u;
+        const GameObject* parent = nullptr;
+        Mat4 model{1.0f};
+        float normal[12]{}; // the normal matrix's three columns (xyz used)
+        float scale = 1;    // the largest of the three axes
+        bool mirrored = false;
+    };
+    mutable Placed placed;
 
 private:
     MaterialRef instance_;

@@ -122,21 +122,134 @@ std::vector<V> capsule() {
     return lathe(profile, kSides, false);
 }
 
+// A box with its edges and corners cut off by `c`, so that it reads as rounded in flat light.
+std::vector<V> roundedBox() {
+    std::vector<V> out;
+    const float h = 0.5f, c = 0.12f, i = h - c;
+    const Vec3 o(0.0f);
+    // The 24 points: each corner's three, one pushed out along each axis.
+    auto p = [&](int sx, int sy, int sz, int axis) {
+        Vec3 v(float(sx) * i, float(sy) * i, float(sz) * i);
+        v[axis] = float(axis == 0 ? sx : axis == 1 ? sy : sz) * h;
+        return v;
+    };
+    for (int axis = 0; axis < 3; ++axis) // the six faces
+        for (int s : {-1, 1}) {
+            const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+            Vec3 q[4];
+            const int signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                int sg[3];
+                sg[axis] = s;
+                sg[a1] = signs[k][0];
+                sg[a2] = signs[k][1];
+                q[k] = p(sg[0], sg[1], sg[2], axis);
+            }
+            quad(out, q[0], q[1], q[2], q[3], o);
+        }
+    for (int axis = 0; axis < 3; ++axis) // the twelve edges, along `axis`
+        for (int s1 : {-1, 1})
+            for (int s2 : {-1, 1}) {
+                const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+                auto corner = [&](int sa, int towards) {
+                    int sg[3];
+                    sg[axis] = sa;
+                    sg[a1] = s1;
+                    sg[a2] = s2;
+                    return p(sg[0], sg[1], sg[2], towards);
+                };
+                quad(out, corner(-1, a1), corner(1, a1), corner(1, a2), corner(-1, a2), o);
+            }
+    for (int sx : {-1, 1}) // the eight corners
+        for (int sy : {-1, 1})
+            for (int sz : {-1, 1})
+                tri(out, p(sx, sy, sz, 0), p(sx, sy, sz, 1), p(sx, sy, sz, 2), {0, 0}, {1, 0}, {0, 1}, o);
+    return out;
+}
+
+// A wheel 1 across and 1 wide along x: the tyre, then the rims on both sides (a second part).
+std::vector<V> wheel(std::vector<int>& parts) {
+    std::vector<V> tyre = lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, kSides, true);
+    std::vector<V> rims = lathe({{0.3f, -0.52f}, {0.3f, 0.52f}}, 8, true);
+    // Only the rims' caps show outside the tyre; its band stays hidden inside.
+    std::erase_if(rims, [](const V& v) { return std::fabs(v.normal.y) < 0.5f; });
+    auto onX = [](std::vector<V>& vs) { // the lathe's axis is y; a wheel turns about x
+        for (V& v : vs) {
+            v.position = {v.position.y, v.position.x, -v.position.z};
+            v.normal = {v.normal.y, v.normal.x, -v.normal.z};
+        }
+    };
+    onX(tyre);
+    onX(rims);
+    parts = {int(tyre.size()), int(rims.size())};
+    tyre.insert(tyre.end(), rims.begin(), rims.end());
+    return tyre;
+}
+
+// A car's cabin, 1 × 1 × 1 with a narrower roof: the roof and floor, then the windows around
+// it (a second part).
+std::vector<V> cabin(std::vector<int>& parts) {
+    std::vector<V> body, glass;
+    const float h = 0.5f, tx = 0.4f, tzf = 0.3f, tzb = 0.4f;
+    const Vec3 o(0.0f);
+    const Vec3 b[4] = {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}};
+    const Vec3 t[4] = {{-tx, h, -tzb}, {tx, h, -tzb}, {tx, h, tzf}, {-tx, h, tzf}};
+    quad(body, t[0], t[1], t[2], t[3], o);
+    quad(body, b[3], b[2], b[1], b[0], o);
+    for (int k = 0; k < 4; ++k) {
+        const int n = (k + 1) % 4;
+        quad(glass, b[k], b[n], t[n], t[k], o);
+    }
+    parts = {int(body.size()), int(glass.size())};
+    body.insert(body.end(), glass.begin(), glass.end());
+    return body;
+}
+
+// A roof: 1 × 1 × 1, its ridge along z at the top.
+std::vector<V> prism() {
+    std::vector<V> out;
+    const float h = 0.5f;
+    const Vec3 o(0, -0.2f, 0);
+    tri(out, {-h, -h, -h}, {h, -h, -h}, {0, h, -h}, {0, 0}, {1, 0}, {0.5f, 1}, o);
+    tri(out, {-h, -h, h}, {h, -h, h}, {0, h, h}, {0, 0}, {1, 0}, {0.5f, 1}, o);
+    quad(out, {-h, -h, -h}, {0, h, -h}, {0, h, h}, {-h, -h, h}, o);
+    quad(out, {h, -h, -h}, {0, h, -h}, {0, h, h}, {h, -h, h}, o);
+    quad(out, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, o);
+    return out;
+}
+
+std::vector<V> cone() { return lathe({{0.5f, -0.5f}, {0.0f, 0.5f}}, 8, true); }
+
 } // namespace
 
 const std::vector<std::string_view>& ProceduralMesh::shapes() {
-    static const std::vector<std::string_view> s = {"box", "cylinder", "capsule", "sphere", "plane", "quad"};
+    static const std::vector<std::string_view> s = {"box",        "cylinder", "capsule", "sphere", "plane", "quad",
+                                                    "roundedBox", "wheel",    "cabin",   "prism",  "cone"};
     return s;
 }
 
+std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildParts(std::string_view shape) {
+    Mesh m;
+    if (shape == "box") m.vertices = box();
+    else if (shape == "cylinder") m.vertices = cylinder();
+    else if (shape == "capsule") m.vertices = capsule();
+    else if (shape == "sphere") m.vertices = sphere();
+    else if (shape == "plane") m.vertices = plane();
+    else if (shape == "quad") m.vertices = quadShape();
+    else if (shape == "roundedBox") m.vertices = roundedBox();
+    else if (shape == "wheel") m.vertices = wheel(m.parts);
+    else if (shape == "cabin") m.vertices = cabin(m.parts);
+    else if (shape == "prism") m.vertices = prism();
+    else if (shape == "cone") m.vertices = cone();
+    else return std::nullopt;
+    if (m.parts.empty()) m.parts = {int(m.vertices.size())};
+    return m;
+}
+
 std::optional<std::vector<ProceduralMesh::Vertex>> ProceduralMesh::build(std::string_view shape) {
-    if (shape == "box") return box();
-    if (shape == "cylinder") return cylinder();
-    if (shape == "capsule") return capsule();
-    if (shape == "sphere") return sphere();
-    if (shape == "plane") return plane();
-    if (shape == "quad") return quadShape();
-    return std::nullopt;
+    auto m = buildParts(shape);
+    if (!m) return std::nullopt;
+    return std::move(m->vertices);
 }
 
 } // namespace sc
