@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <thread>
 
 #include <SDL.h>
 
@@ -248,17 +247,7 @@ bool WindowFrameDriver::frame(Engine& engine) {
     if (in.keyDown("F11")) setFullscreen(engine, !window_->fullscreen());
     if (in.keyDown("F12")) screenshot(); // the next frame
 
-    lastWait_ = 0;
-    if (engine.targetFrameRate > 0) {
-        const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / engine.targetFrameRate));
-        const auto before = Clock::now();
-        if (before < deadline) {
-            // Sleep most of it, then spin the last bit: sleeps overshoot by a fraction of a millisecond.
-            std::this_thread::sleep_until(deadline - std::chrono::microseconds(800));
-            while (Clock::now() < deadline) std::this_thread::yield();
-            lastWait_ = std::chrono::duration<double>(Clock::now() - before).count();
-        }
-    }
+    lastWait_ = engine.targetFrameRate > 0 ? FramePacer::sleepUntil(pacer_.deadline(start, engine.targetFrameRate)) : 0;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/BuildSettings.h"
 #include "platform/app/FrameDriver.h"
+#include "platform/app/FramePacer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 
@@ -18,8 +19,8 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace sc {
 
 // Runs the engine's frames in a window: polls SDL's events into the engine's Input, sets the
-// screen size, runs the frame (drawn by its GlRenderer), shows it, and waits out the rest of
-// the frame when the target frame rate caps it. Sound goes to the speakers when there are any.
+// screen size, runs the frame (drawn by its GlRenderer), shows it, and sleeps out the rest of
+// the frame when the target frame rate caps it (FramePacer). Sound goes to the speakers when there are any.
 //
 // Devices, as the game sees them:
 //   keys             by their Input names (A-Z and 0-9 by position, so WASD works on any layout)
@@ -102,6 +103,7 @@ private:
     float triggers_[2] = {0, 0};   // left, right
     Vec3 tilt_{0.0f}, sentAccel_{0, -1, 0};
 
+    FramePacer pacer_;
     std::chrono::steady_clock::time_point lastStart_{};
     bool started_ = false;
     double lastWait_ = 0;
