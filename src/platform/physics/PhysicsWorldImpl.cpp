@@ -938,15 +938,17 @@ bool PhysicsWorldImpl::belongsTo(const btCollisionObject* o, const BodyRec* body
 }
 
 void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
-    std::map<PairKey, Contact> now;
+    // Every touching point, then sorted into one entry a pair: the lists keep their storage from
+    // step to step, so a steady world collects its contacts without allocating.
+    points_.clear();
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        for (int j = 0; j < points; ++j) {
+        for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRec* r0 = recOf(o0, pt.m_index0);
             ColliderRec* r1 = recOf(o1, pt.m_index1);
@@ -957,30 +959,49 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
             const bool swap = r0->id > r1->id;
             ColliderRec* a = swap ? r1 : r0;
             ColliderRec* b = swap ? r0 : r1;
-            const PairKey key{a->id, b->id, trigger};
-            auto [it, fresh] = now.try_emplace(key);
             // normalWorldOnB points from body 1 towards body 0.
             const btVector3 normalTowardsA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            if (fresh) {
-                const btVector3 p = pt.getPositionWorldOnB();
-                it->second.point = vec(p);
-                it->second.normal = vec(normalTowardsA);
-                it->second.relativeVelocity = vec(velocityAt(*a, p) - velocityAt(*b, p));
-            }
-            if (!trigger) it->second.impulse += vec(normalTowardsA * pt.getAppliedImpulse());
+            const btVector3 p = pt.getPositionWorldOnB();
+            TouchPoint& t = points_.emplace_back();
+            t.key = {a->id, b->id, trigger};
+            t.order = points_.size();
+            t.contact.point = vec(p);
+            t.contact.normal = vec(normalTowardsA);
+            t.contact.relativeVelocity = vec(velocityAt(*a, p) - velocityAt(*b, p));
+            if (!trigger) t.contact.impulse = vec(normalTowardsA * pt.getAppliedImpulse());
         }
     }
-    for (auto& [key, c] : now) {
-        const bool stay = contacts_.count(key) != 0;
+    std::sort(points_.begin(), points_.end(), [](const TouchPoint& x, const TouchPoint& y) {
+        return x.key < y.key || (!(y.key < x.key) && x.order < y.order);
+    });
+    // A pair touching at several points: where and how fast at the first, the impulses summed.
+    touching_.clear();
+    for (const TouchPoint& t : points_) {
+        if (!touching_.empty() && !(touching_.back().first < t.key)) {
+            touching_.back().second.impulse += t.contact.impulse;
+            continue;
+        }
+        touching_.emplace_back(t.key, t.contact);
+        touching_.back().second.impulse = Vec3(0) + t.contact.impulse;
+    }
+
+    // Both lists are in key order: walk them side by side.
+    auto was = contacts_.begin();
+    for (auto& [key, c] : touching_) {
+        while (was != contacts_.end() && was->first < key) ++was;
+        const bool stay = was != contacts_.end() && !(key < was->first);
         const EventKind kind = key.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                            : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
         events.push_back({kind, key.a, key.b, c.point, c.normal, c.relativeVelocity, c.impulse});
     }
-    for (auto& [key, c] : contacts_)
-        if (!now.count(key))
+    auto is = touching_.begin();
+    for (auto& [key, c] : contacts_) {
+        while (is != touching_.end() && is->first < key) ++is;
+        if (is == touching_.end() || key < is->first)
             events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key.a, key.b, c.point, c.normal,
                               Vec3(0), Vec3(0)});
-    contacts_ = std::move(now);
+    }
+    contacts_.swap(touching_);
 }
 
 void PhysicsWorldImpl::forgetPairs(std::uint64_t id) {

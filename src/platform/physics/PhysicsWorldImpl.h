@@ -2,7 +2,6 @@
 // Private to the platform's physics sources: the Bullet world and what ties it to the scene.
 // Game code never sees this header; it talks to PhysicsSystem and the components.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +88,11 @@ private:
     struct Contact {
         Vec3 point{0}, normal{0, 1, 0}, relativeVelocity{0}, impulse{0};
     };
+    struct TouchPoint {
+        PairKey key;
+        size_t order = 0; // as Bullet listed it
+        Contact contact;
+    };
 
     void sync(bool stepping, float dt);
     void compact();
@@ -135,7 +139,10 @@ private:
     std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
     std::uint64_t nextId_ = 1;
     bool needsCompact_ = false;
-    std::map<PairKey, Contact> contacts_;
+    // The pairs in touch after the last step, in key order; the two scratch lists are kept only
+    // for their storage.
+    std::vector<std::pair<PairKey, Contact>> contacts_, touching_;
+    std::vector<TouchPoint> points_;
     Vec3 gravity_{0, -9.81f, 0};
 };
 
