@@ -961,14 +961,21 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
             ColliderRec* b = swap ? r0 : r1;
             // normalWorldOnB points from body 1 towards body 0.
             const btVector3 normalTowardsA = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            const PairKey key{a->id, b->id, trigger};
+            const Vec3 impulse = trigger ? Vec3(0) : vec(normalTowardsA * pt.getAppliedImpulse());
+            // The points of one pair mostly come in a row: they add to the entry already there.
+            if (!points_.empty() && points_.back().key == key) {
+                points_.back().contact.impulse += impulse;
+                continue;
+            }
             const btVector3 p = pt.getPositionWorldOnB();
             TouchPoint& t = points_.emplace_back();
-            t.key = {a->id, b->id, trigger};
+            t.key = key;
             t.order = points_.size();
             t.contact.point = vec(p);
             t.contact.normal = vec(normalTowardsA);
             t.contact.relativeVelocity = vec(velocityAt(*a, p) - velocityAt(*b, p));
-            if (!trigger) t.contact.impulse = vec(normalTowardsA * pt.getAppliedImpulse());
+            t.contact.impulse = Vec3(0) + impulse;
         }
     }
     std::sort(points_.begin(), points_.end(), [](const TouchPoint& x, const TouchPoint& y) {
@@ -982,7 +989,6 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
             continue;
         }
         touching_.emplace_back(t.key, t.contact);
-        touching_.back().second.impulse = Vec3(0) + t.contact.impulse;
     }
 
     // Both lists are in key order: walk them side by side.

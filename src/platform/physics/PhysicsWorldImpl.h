@@ -84,6 +84,7 @@ private:
             if (b != o.b) return b < o.b;
             return trigger < o.trigger;
         }
+        bool operator==(const PairKey&) const = default;
     };
     struct Contact {
         Vec3 point{0}, normal{0, 1, 0}, relativeVelocity{0}, impulse{0};
