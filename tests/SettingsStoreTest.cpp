@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <chrono>
 
 namespace sc {
 namespace {
@@ -183,6 +186,13 @@ TEST(SettingsStore, EditedRowsWithAValueOfTheWrongKindReadAsTheDefault) {
     EXPECT_EQ(store->getInt("textInt", -1), -1);
     EXPECT_EQ(store->getString("nullString", "d"), "d");
     EXPECT_EQ(store->getFloat("wholeFloat"), 3.0f);
+    // One line for each row that cannot be used, when the file is opened; none when read.
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 3u);
+    for (const char* key : {"'big'", "'textInt'", "'nullString'"})
+        EXPECT_TRUE(log.contains(key)) << key;
+    store->getInt("big");
+    EXPECT_EQ(log.errors().size(), 3u);
 }
 
 TEST(SettingsStore, AWriteSurvivesAKillRightAfterItReturns) {
@@ -438,6 +448,156 @@ TEST(SettingsStore, AReadOnlyPlaceKeepsChangesInMemoryAndLeavesTheFileAlone) {
     });
     EXPECT_EQ(result, 0) << "1: persistent, 4: change lost, 8: log line";
     EXPECT_TRUE(fs::is_empty(empty));
+}
+
+const fs::path kSettingsFixtures = fs::path(STILTCAR_TEST_DATA) / "settings";
+
+TEST(SettingsStore, ADamagedIndexIsFoundAndItsRowsCarriedIntoAFreshFile) {
+    // The quick check passes this file, and a lookup by key misses "level_number".
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    fs::copy_file(kSettingsFixtures / "damaged-index.sqlite", file);
+    const std::string original = readBytes(file);
+
+    QuietLog log;
+    {
+        auto store = SettingsStore::open(file, log);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_EQ(store->getInt("level_number"), 5);
+        EXPECT_EQ(store->getInt("Cash"), 1200);
+        EXPECT_EQ(store->getString("MissionOpen"), "3");
+        store->setInt("level_number", 6);
+    }
+    auto aside = asideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), original);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("damaged") && log.contains(aside[0].string()) && log.contains("carried its 3 readable"))
+        << log.lines()[0];
+
+    EXPECT_EQ(queryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(queryRows(file, "SELECT value FROM settings WHERE key = 'level_number'"), std::vector<std::string>{"6"});
+    QuietLog again;
+    EXPECT_EQ(SettingsStore::open(file, again)->getInt("Cash"), 1200);
+    EXPECT_TRUE(again.lines().empty());
+}
+
+TEST(SettingsStore, AFileSQLiteWillNotWriteIsReadAndChangesLastForTheRun) {
+    // Its header asks for a newer writer; it reads fine.
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    fs::copy_file(kSettingsFixtures / "read-only-header.sqlite", file);
+    const std::string original = readBytes(file);
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->getInt("level_number"), 5);
+    store->setInt("level_number", 6);
+    EXPECT_EQ(store->getInt("level_number"), 6);
+    EXPECT_FALSE(store->savingFails());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(file.string()) && log.contains("memory")) << log.lines()[0];
+    EXPECT_EQ(readBytes(file), original);
+}
+
+TEST(SettingsStore, ReadsComeFromMemory) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    store->setInt("level_number", 3);
+    store->setString("name", "Ann");
+    writeBytes(file, "overwritten by someone else");
+    EXPECT_EQ(store->getInt("level_number"), 3);
+    EXPECT_EQ(store->getString("name"), "Ann");
+    EXPECT_TRUE(store->hasKey("name"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// Holds the write lock of a settings file, as another running program would.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool locked() const { return locked_; }
+    void release() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+TEST(SettingsStore, AWriteThatFailsWaitsInMemoryAndIsStoredOnceItCanBe) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    store->setInt("level_number", 1);
+
+    LockHolder other(file);
+    ASSERT_TRUE(other.locked());
+    store->setInt("level_number", 2);
+    store->setString("MissionOpen", "2");
+    store->deleteKey("level_number");
+    store->setInt("level_number", 3);
+    EXPECT_EQ(store->getInt("level_number"), 3);
+    EXPECT_TRUE(store->savingFails());
+    ASSERT_EQ(log.lines().size(), 1u); // said once, not for every write
+    EXPECT_TRUE(log.contains("'level_number'") && log.contains("tried again")) << log.lines()[0];
+    store->retryWaitingWrites(); // too soon, and still locked
+    EXPECT_TRUE(store->savingFails());
+
+    other.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    store->retryWaitingWrites();
+    EXPECT_FALSE(store->savingFails());
+    EXPECT_TRUE(log.contains("stored 2 waiting changes"));
+    EXPECT_EQ(queryRows(file, "SELECT key, value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"MissionOpen|2", "level_number|3"}));
+}
+
+TEST(SettingsStore, AFullDiskKeepsTheValueInMemoryUntilThereIsRoom) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    {
+        QuietLog log;
+        SettingsStore::open(file, log)->setInt("level_number", 1);
+    }
+    // In a child, whose file size limit stands in for a full disk: writes that grow a file fail.
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        QuietLog log;
+        auto store = SettingsStore::open(file, log);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit full{static_cast<rlim_t>(fs::file_size(file)), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const std::string name(100000, 'n');
+        store->setString("name", name);
+        int failed = 0;
+        if (!store->savingFails()) failed |= 1;
+        if (store->getString("name") != name) failed |= 2;
+        full.rlim_cur = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        store->retryWaitingWrites();
+        if (store->savingFails()) failed |= 4;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail, 2: value lost, 4: not stored later";
+    EXPECT_EQ(queryRows(file, "SELECT length(value) FROM settings WHERE key = 'name'"), std::vector<std::string>{"100000"});
 }
 
 // Sets or clears an environment variable for one scope.

@@ -163,6 +163,7 @@ void Engine::runHandlers(unsigned need, void (Component::*handler)(), const char
 
 void Engine::frame(double realSeconds) {
     ++time_.frameCount;
+    if (settings_) settings_->retryWaitingWrites();
     for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i](*this);
 
     const double unscaled = std::clamp(frameTime_.value_or(realSeconds), 0.0, 1.0 / 3.0);

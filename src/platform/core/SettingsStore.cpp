@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +18,17 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace sc {
+
+// One stored setting as read from the file; `problem` says why its value cannot be used.
+struct SettingsRow {
+    std::string key;
+    std::optional<SettingsStore::Value> value;
+    std::string problem;
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -93,21 +105,26 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 enum class Outcome {
     Usable,   // ours and writable
     ReadOnly, // ours, but writing fails
-    NotOurs,  // not SQLite, damaged, or someone else's database: move it aside
+    Damaged,  // ours, but parts cannot be read: carry the rows that can into a fresh file
+    NotOurs,  // not SQLite, or someone else's database: move it aside
     Unusable, // cannot be opened at all; left alone
 };
+
+using Value = SettingsStore::Value;
+using Row = SettingsRow;
 
 struct Check {
     Outcome outcome;
     std::string reason;
+    std::vector<Row> rows; // what could be read
 };
 
 // Damage means the file is not ours to keep using; any other failure (locks, permissions, I/O)
 // says nothing about the file, so it is left where it is.
 Check failure(int rc, sqlite3* db) {
     int primary = rc & 0xff;
-    bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    return {damaged ? Outcome::NotOurs : Outcome::Unusable, errorText(db)};
+    Outcome o = primary == SQLITE_NOTADB ? Outcome::NotOurs : primary == SQLITE_CORRUPT ? Outcome::Damaged : Outcome::Unusable;
+    return {o, errorText(db), {}};
 }
 
 // Runs a query whose answer is one integer.
@@ -118,6 +135,11 @@ int queryInt(sqlite3* db, const char* sql, long long& out) {
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
     out = sqlite3_column_int64(s.get(), 0);
     return SQLITE_OK;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int i) {
+    const unsigned char* t = sqlite3_column_text(stmt, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, i))) : "";
 }
 
 // True when the settings table has exactly the columns this code makes.
@@ -135,32 +157,67 @@ bool hasOurTable(sqlite3* db) {
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
         if (n == std::size(expected)) return false;
         const Column& c = expected[n++];
-        auto text = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(s.get(), i);
-            return std::string(t ? reinterpret_cast<const char*>(t) : "");
-        };
-        if (text(0) != c.name || text(1) != c.type || sqlite3_column_int(s.get(), 2) != c.notNull ||
-            sqlite3_column_int(s.get(), 3) != c.pk)
+        if (columnText(s.get(), 0) != c.name || columnText(s.get(), 1) != c.type ||
+            sqlite3_column_int(s.get(), 2) != c.notNull || sqlite3_column_int(s.get(), 3) != c.pk)
             return false;
     }
     return n == std::size(expected);
 }
 
-// Decides whether an open connection is a settings database we can use, and makes an empty
-// file into one.
+const char* kindOf(int columnType) {
+    switch (columnType) {
+    case SQLITE_INTEGER: return "a whole number";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "bytes";
+    default: return "nothing";
+    }
+}
+
+// The value of a row (key, type, value) when it fits its type.
+Row rowFrom(sqlite3_stmt* stmt) {
+    Row row{columnText(stmt, 0), std::nullopt, {}};
+    const std::string type = columnText(stmt, 1);
+    const int kind = sqlite3_column_type(stmt, 2);
+    if (type == "int" && kind == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v >= INT_MIN && v <= INT_MAX) row.value = static_cast<int>(v);
+    } else if (type == "float" && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
+        // A whole number typed in with the sqlite3 tool is still a float setting.
+        double v = sqlite3_column_double(stmt, 2);
+        if (std::isfinite(v) && std::fabs(v) <= FLT_MAX) row.value = static_cast<float>(v);
+    } else if (type == "string" && kind == SQLITE_TEXT) {
+        row.value = columnText(stmt, 2);
+    }
+    if (!row.value)
+        row.problem = "is stored as '" + type.substr(0, 20) + "' but holds " + kindOf(kind) +
+                      (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT ? " that does not fit" : "");
+    return row;
+}
+
+// Reads rows until the end or the first that cannot be read; SQLITE_DONE when all were read.
+int readRows(sqlite3* db, const char* sql, std::vector<Row>& rows) {
+    Statement s(db, sql);
+    if (s.prepareRc() != SQLITE_OK) return s.prepareRc();
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        if (sqlite3_column_type(s.get(), 0) == SQLITE_TEXT) rows.push_back(rowFrom(s.get()));
+    return rc;
+}
+
+// What can still be read of a damaged settings table: its rows in storage order, which needs
+// neither the key index nor anything past the first unreadable page.
+Check salvage(sqlite3* db, std::string reason) {
+    Check c{Outcome::Damaged, std::move(reason), {}};
+    readRows(db, "SELECT key, type, value FROM settings NOT INDEXED", c.rows);
+    return c;
+}
+
+// Decides whether an open connection is a settings database we can use, makes an empty file
+// into one, and reads its rows.
 Check inspect(sqlite3* db) {
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return failure(rc, db);
-
-    {
-        Statement s(db, "PRAGMA quick_check");
-        if (s.prepareRc() != SQLITE_OK) return failure(s.prepareRc(), db);
-        int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_ROW) return failure(rc, db);
-        const unsigned char* t = sqlite3_column_text(s.get(), 0);
-        std::string verdict = t ? reinterpret_cast<const char*>(t) : "";
-        if (verdict != "ok") return {Outcome::NotOurs, "damaged: " + verdict};
-    }
 
     long long appId = 0, version = 0, objects = 0;
     for (auto [sql, out] : {std::pair{"PRAGMA application_id", &appId},
@@ -169,17 +226,16 @@ Check inspect(sqlite3* db) {
         if (int rc = queryInt(db, sql, *out); rc != SQLITE_OK) return failure(rc, db);
     }
 
-    if (int rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        return failure(rc, db);
-
     if (appId == 0 && version == 0 && objects == 0) {
+        if (int rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return failure(rc, db);
         // A new (or empty) file: making the table is also the proof that we can write.
         if (int rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
             Check c = failure(rc, db);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return {Outcome::Unusable, c.reason};
+            return {Outcome::Unusable, c.reason, {}};
         }
-        return {Outcome::Usable, {}};
+        return {Outcome::Usable, {}, {}};
     }
 
     if (appId == 0 && version == 0 && hasOurTable(db)) {
@@ -202,27 +258,53 @@ Check inspect(sqlite3* db) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "application id 0x%08llX, not a settings file",
                       static_cast<unsigned long long>(appId) & 0xFFFFFFFFull);
-        return {Outcome::NotOurs, buf};
+        return {Outcome::NotOurs, buf, {}};
     }
     if (version != kFormatVersion)
-        return {Outcome::NotOurs, "format version " + std::to_string(version) + ", this game reads " +
-                                      std::to_string(kFormatVersion)};
-    if (!hasOurTable(db)) return {Outcome::NotOurs, "its settings table has another layout"};
+        return {Outcome::NotOurs,
+                "format version " + std::to_string(version) + ", this game reads " + std::to_string(kFormatVersion), {}};
+    if (!hasOurTable(db)) return {Outcome::NotOurs, "its settings table has another layout", {}};
 
-    // A file we may read but not write (read-only file or folder, a lock held elsewhere) shows
-    // only when writing; rewriting the version finds out now rather than at the first setting.
+    // The full check: the quick one does not compare the key index with the table, and a
+    // broken index loses rows to lookups and lets writes go nowhere.
+    {
+        Statement s(db, "PRAGMA integrity_check(1)");
+        if (s.prepareRc() != SQLITE_OK) return failure(s.prepareRc(), db);
+        int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) {
+            Check c = failure(rc, db);
+            return c.outcome == Outcome::Damaged ? salvage(db, "damaged: " + c.reason) : c;
+        }
+        std::string verdict = columnText(s.get(), 0);
+        if (verdict != "ok") return salvage(db, "damaged: " + verdict.substr(0, 80));
+    }
+
+    Check c{Outcome::Usable, {}, {}};
+    if (int rc = readRows(db, "SELECT key, type, value FROM settings", c.rows); rc != SQLITE_DONE) {
+        Check f = failure(rc, db);
+        return f.outcome == Outcome::Damaged ? salvage(db, "damaged: " + f.reason) : f;
+    }
+
+    if (int rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        Check f = failure(rc, db);
+        f.rows = std::move(c.rows);
+        return f.outcome == Outcome::Unusable ? Check{Outcome::ReadOnly, f.reason, std::move(f.rows)} : f;
+    }
+    // A file we may read but not write (read-only file or folder, a read-only header, a lock
+    // held elsewhere) shows only when writing; rewriting the version finds out now rather than
+    // at the first setting.
     if (int rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        return {Outcome::ReadOnly, errorText(db)};
-    return {Outcome::Usable, {}};
+        return {Outcome::ReadOnly, errorText(db), std::move(c.rows)};
+    return c;
 }
 
 Check openFile(const fs::path& file, Connection& conn) {
     std::error_code ec;
     auto st = fs::status(file, ec);
-    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) return {Outcome::Unusable, "it is not a regular file"};
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) return {Outcome::Unusable, "it is not a regular file", {}};
 
     int rc = sqlite3_open_v2(file.c_str(), &conn.handle(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return {Outcome::Unusable, errorText(conn.get())};
+    if (rc != SQLITE_OK) return {Outcome::Unusable, errorText(conn.get()), {}};
     sqlite3_extended_result_codes(conn.get(), 1);
     // Another running copy of the game may hold the lock for a moment.
     sqlite3_busy_timeout(conn.get(), 2000);
@@ -294,40 +376,22 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     return std::nullopt;
 }
 
-sqlite3* openMemory() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    return db;
+int bindKey(sqlite3_stmt* stmt, const std::string& key) {
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// Copies a readable settings file into memory so its values are there for this run.
-sqlite3* copyToMemory(sqlite3* source) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
-    int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    return db;
+const char* typeName(const Value& v) {
+    static const char* const kNames[] = {"int", "float", "string"};
+    return kNames[v.index()];
 }
 
-int bindKeyAndType(sqlite3_stmt* stmt, const std::string& key, const char* type) {
-    int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (rc == SQLITE_OK && type) rc = sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
-    return rc;
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Once open, a write waits this long for another program's lock before it is left for later.
+constexpr int kWriteLockWaitMs = 3;
+constexpr double kRetrySeconds = 1.0;
 
 } // namespace
 
@@ -347,45 +411,65 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
             return inMemory(log);
         }
 
-        for (bool movedOne = false;;) {
+        std::optional<Check> carried; // the damaged file's rows, for the fresh one
+        std::string movedNote;        // said once the fresh file works
+        for (;;) {
             Connection conn;
             Check check = openFile(target, conn);
+            std::vector<Row>& rows = carried ? carried->rows : check.rows;
             switch (check.outcome) {
-            case Outcome::Usable:
+            case Outcome::Usable: {
                 syncFolder(target.parent_path());
-                return std::unique_ptr<SettingsStore>(new SettingsStore(conn.release(), target, log));
-
-            case Outcome::ReadOnly:
-                if (sqlite3* copy = copyToMemory(conn.get())) {
-                    log.error("settings: cannot write to " + quoted(target) + " (" + check.reason +
-                              "); its settings are read, but changes are kept in memory for this run only");
-                    return std::unique_ptr<SettingsStore>(new SettingsStore(copy, {}, log));
+                sqlite3_busy_timeout(conn.get(), kWriteLockWaitMs);
+                std::unique_ptr<SettingsStore> store(new SettingsStore(conn.release(), target, log));
+                if (!movedNote.empty()) {
+                    if (carried) movedNote += " and carried its " + std::to_string(rows.size()) + " readable settings into a fresh one";
+                    else movedNote += " and started a fresh one";
+                    log.error(movedNote);
                 }
-                log.error("settings: cannot use " + quoted(target) + ": " + check.reason + memoryNote);
-                return inMemory(log);
+                store->load(rows, carried.has_value());
+                return store;
+            }
 
-            case Outcome::Unusable:
-                log.error("settings: cannot use " + quoted(target) + ": " + check.reason + memoryNote);
-                return inMemory(log);
+            case Outcome::ReadOnly: {
+                log.error("settings: cannot write to " + quoted(target) + " (" + check.reason +
+                          "); its settings are read, but changes are kept in memory for this run only");
+                std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, {}, log));
+                store->load(rows, false);
+                return store;
+            }
 
+            case Outcome::Unusable: {
+                log.error("settings: cannot use " + quoted(target) + ": " + check.reason + memoryNote);
+                std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, {}, log));
+                store->load(rows, false);
+                return store;
+            }
+
+            case Outcome::Damaged:
             case Outcome::NotOurs: {
                 conn.close(); // the file must not be open while it is renamed
-                if (movedOne) {
+                if (!movedNote.empty()) {
                     log.error("settings: the fresh file " + quoted(target) + " is not usable either (" +
                               check.reason + ")" + memoryNote);
-                    return inMemory(log);
+                    std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, {}, log));
+                    store->load(rows, false);
+                    return store;
                 }
+                const bool damaged = check.outcome == Outcome::Damaged;
                 std::string error;
                 auto aside = moveAside(target, error);
                 if (!aside) {
-                    log.error("settings: " + quoted(target) + " is not a settings database (" + check.reason +
-                              ") and could not be moved aside (" + error + "); it is left as it is" +
-                              memoryNote);
-                    return inMemory(log);
+                    log.error("settings: " + quoted(target) + (damaged ? " is damaged (" : " is not a settings database (") +
+                              check.reason + ") and could not be moved aside (" + error + "); it is left as it is" +
+                              (damaged ? "; its readable settings are kept in memory for this run only" : memoryNote));
+                    std::unique_ptr<SettingsStore> store(new SettingsStore(nullptr, {}, log));
+                    store->load(check.rows, false);
+                    return store;
                 }
-                log.error("settings: " + quoted(target) + " is not a settings database (" + check.reason +
-                          "); moved it to " + quoted(*aside) + " and started a fresh one");
-                movedOne = true;
+                movedNote = "settings: " + quoted(target) + (damaged ? " is damaged (" : " is not a settings database (") +
+                            check.reason + "); moved it to " + quoted(*aside);
+                if (damaged) carried = std::move(check);
                 break;
             }
             }
@@ -397,9 +481,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log& log) {
-    sqlite3* db = openMemory();
-    if (!db) log.error("settings: cannot make an in-memory store; settings will read as their defaults");
-    return std::unique_ptr<SettingsStore>(new SettingsStore(db, {}, log));
+    return std::unique_ptr<SettingsStore>(new SettingsStore(nullptr, {}, log));
 }
 
 SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file, Log& log)
@@ -409,7 +491,6 @@ SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file, Log& log)
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&select_, "SELECT type, value FROM settings WHERE key = ?1"},
         {&upsert_, "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
                    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&delete_, "DELETE FROM settings WHERE key = ?1"},
@@ -423,96 +504,113 @@ SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file, Log& log)
 }
 
 SettingsStore::~SettingsStore() {
-    sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_close(db_);
 }
 
-bool SettingsStore::findRow(const std::string& key, const char* type) const {
-    if (!select_) return false;
-    if (bindKeyAndType(select_, key, nullptr) != SQLITE_OK) {
-        reportError("read", key);
-        return false;
+void SettingsStore::load(std::vector<Row>& rows, bool writeAll) {
+    const std::string where = file_.empty() ? std::string("the settings") : quoted(file_);
+    for (Row& r : rows) {
+        if (!r.value) {
+            log_.error("settings: '" + r.key.substr(0, 60) + "' in " + where + " " + r.problem + "; it reads as its default");
+            continue;
+        }
+        if (writeAll) waiting_.insert_or_assign(r.key, *r.value);
+        values_.insert_or_assign(std::move(r.key), std::move(*r.value));
     }
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        if (!type) return true;
-        const unsigned char* stored = sqlite3_column_text(select_, 0);
-        return stored && std::strcmp(reinterpret_cast<const char*>(stored), type) == 0;
-    }
-    if (rc != SQLITE_DONE) reportError("read", key);
-    return false;
+    if (writeAll && !storeWaiting()) log_.error("settings: cannot store the carried settings in " + where + " yet: " +
+                                                errorText(db_) + "; trying again");
 }
 
-int SettingsStore::getInt(const std::string& key, int def) const {
-    ResetOnExit reset(select_);
-    if (!findRow(key, "int") || sqlite3_column_type(select_, 1) != SQLITE_INTEGER) return def;
-    sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-    return v < INT_MIN || v > INT_MAX ? def : static_cast<int>(v);
+const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
-float SettingsStore::getFloat(const std::string& key, float def) const {
-    ResetOnExit reset(select_);
-    if (!findRow(key, "float")) return def;
-    int t = sqlite3_column_type(select_, 1);
-    // A whole number typed in with the sqlite3 tool is still a float setting.
-    if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return def;
-    return static_cast<float>(sqlite3_column_double(select_, 1));
+int SettingsStore::getInt(std::string_view key, int def) const {
+    const Value* v = find(key);
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : def;
 }
 
-std::string SettingsStore::getString(const std::string& key, const std::string& def) const {
-    ResetOnExit reset(select_);
-    if (!findRow(key, "string") || sqlite3_column_type(select_, 1) != SQLITE_TEXT) return def;
-    const unsigned char* text = sqlite3_column_text(select_, 1);
-    int size = sqlite3_column_bytes(select_, 1);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : def;
+float SettingsStore::getFloat(std::string_view key, float def) const {
+    const Value* v = find(key);
+    return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
 }
 
-bool SettingsStore::hasKey(const std::string& key) const {
-    ResetOnExit reset(select_);
-    return findRow(key, nullptr);
+std::string SettingsStore::getString(std::string_view key, const std::string& def) const {
+    const Value* v = find(key);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : def;
 }
 
-void SettingsStore::setInt(const std::string& key, int value) {
-    ResetOnExit reset(upsert_);
-    int rc = bindKeyAndType(upsert_, key, "int");
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, value);
-    write(upsert_, key, rc);
-}
+bool SettingsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
-void SettingsStore::setFloat(const std::string& key, float value) {
-    ResetOnExit reset(upsert_);
-    int rc = bindKeyAndType(upsert_, key, "float");
-    if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    write(upsert_, key, rc);
-}
+void SettingsStore::setInt(std::string_view key, int value) { put(key, Value(value)); }
+void SettingsStore::setFloat(std::string_view key, float value) { put(key, Value(value)); }
+void SettingsStore::setString(std::string_view key, const std::string& value) { put(key, Value(value)); }
+void SettingsStore::deleteKey(std::string_view key) { put(key, std::nullopt); }
 
-void SettingsStore::setString(const std::string& key, const std::string& value) {
-    ResetOnExit reset(upsert_);
-    int rc = bindKeyAndType(upsert_, key, "string");
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(upsert_, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    write(upsert_, key, rc);
-}
-
-void SettingsStore::deleteKey(const std::string& key) {
-    ResetOnExit reset(delete_);
-    write(delete_, key, bindKeyAndType(delete_, key, nullptr));
-}
-
-void SettingsStore::write(sqlite3_stmt* stmt, const std::string& key, int bindRc) {
-    if (!stmt) {
-        log_.error("settings: cannot store '" + key + "': the settings store is unavailable");
+void SettingsStore::put(std::string_view key, std::optional<Value> value) {
+    std::string k(key);
+    if (value) values_.insert_or_assign(k, *value);
+    else if (auto it = values_.find(k); it != values_.end()) values_.erase(it);
+    if (!db_) return;
+    // Once a write waits, later ones wait behind it: the file catches up in one go.
+    if (!waiting_.empty()) {
+        waiting_.insert_or_assign(std::move(k), std::move(value));
         return;
     }
-    // Outside a transaction each statement commits on its own, synced before step returns.
-    int rc = bindRc == SQLITE_OK ? sqlite3_step(stmt) : bindRc;
-    if (rc != SQLITE_DONE) reportError("store", key);
+    if (writeRow(k, value) == SQLITE_DONE) return;
+    log_.error("settings: cannot store '" + k.substr(0, 60) + "' in " + quoted(file_) + ": " + errorText(db_) +
+               "; it is kept in memory and tried again");
+    waiting_.insert_or_assign(std::move(k), std::move(value));
+    lastTry_ = steadySeconds();
 }
 
-void SettingsStore::reportError(const char* what, const std::string& key) const {
-    std::string where = file_.empty() ? std::string("memory") : quoted(file_);
-    log_.error(std::string("settings: cannot ") + what + " '" + key + "' in " + where + ": " + errorText(db_));
+int SettingsStore::writeRow(const std::string& key, const std::optional<Value>& value) {
+    sqlite3_stmt* stmt = value ? upsert_ : delete_;
+    if (!stmt) return SQLITE_MISUSE;
+    ResetOnExit reset(stmt);
+    int rc = bindKey(stmt, key);
+    if (rc == SQLITE_OK && value) {
+        rc = sqlite3_bind_text(stmt, 2, typeName(*value), -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) {
+            if (auto* i = std::get_if<int>(&*value)) rc = sqlite3_bind_int64(stmt, 3, *i);
+            else if (auto* f = std::get_if<float>(&*value)) rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+            else {
+                const auto& s = std::get<std::string>(*value);
+                rc = sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        }
+    }
+    // Outside a transaction each statement commits on its own, synced before step returns.
+    return rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
+}
+
+bool SettingsStore::storeWaiting() {
+    lastTry_ = steadySeconds();
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const auto& [key, value] : waiting_) {
+        if (writeRow(key, value) != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    waiting_.clear();
+    return true;
+}
+
+void SettingsStore::retryWaitingWrites() {
+    if (waiting_.empty() || !db_) return;
+    if (steadySeconds() - lastTry_ < kRetrySeconds) return;
+    const size_t count = waiting_.size();
+    if (storeWaiting())
+        log_.write("settings: stored " + std::to_string(count) + " waiting change" + (count == 1 ? "" : "s") + " in " +
+                   quoted(file_));
 }
 
 } // namespace sc
