@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/GuiSystem.h"
+#include "platform/ui/SaveNote.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/OpBinding.h"
@@ -190,6 +191,7 @@ void addPlatformSystems(Engine& engine) {
     if (!engine.system<SoundSystem>()) engine.addSystem(std::make_unique<SoundSystem>());
     if (!engine.system<UiSystem>()) engine.addSystem(std::make_unique<UiSystem>());
     if (!engine.system<GuiSystem>()) engine.addSystem(std::make_unique<GuiSystem>());
+    if (!engine.system<SaveNote>()) engine.addSystem(std::make_unique<SaveNote>());
     addPhysicsSystem(engine);
     AdsSdk::of(engine); // with the logging backend until a real one is installed
 }
