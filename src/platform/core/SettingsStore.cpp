@@ -248,9 +248,13 @@ Check inspect(sqlite3* db) {
         if (others == 0) {
             if (int rc = sqlite3_exec(db, "PRAGMA application_id = 1400138851; PRAGMA user_version = 1", nullptr, nullptr,
                                       nullptr);
-                rc != SQLITE_OK)
-                return {Outcome::ReadOnly, errorText(db)};
-            return {Outcome::Usable, {}};
+                rc != SQLITE_OK) {
+                Check c{Outcome::ReadOnly, errorText(db), {}};
+                readRows(db, "SELECT key, type, value FROM settings", c.rows);
+                return c;
+            }
+            appId = kApplicationId; // and checked like any other from here on
+            version = kFormatVersion;
         }
     }
 
