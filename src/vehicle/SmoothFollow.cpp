@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/kit/CameraClearance.h"
 
 namespace sc {
 
@@ -35,6 +36,8 @@ void SmoothFollow::onLateUpdate() {
 
     Vec3 p = tp - forwardOf(fromEuler({0, heading, 0})) * distance;
     p.y = h;
+    // Out of anything solid between the target and the camera.
+    p = clearCameraPosition(engine(), *t, p);
     cam.setPosition(p);
 
     // Look at the target, world up as up.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/kit/CameraClearance.h"
 #include "platform/kit/VehicleViewConfig.h"
 
 namespace sc {
@@ -53,7 +54,9 @@ void VehicleCameraController::onLateUpdate() {
     case Mode::Fixed: {
         GameObject* anchor = fixedAnchor ? fixedAnchor.get() : driverView.get();
         if (!anchor) return;
-        cam.setPosition(anchor->position());
+        // A view from outside the car (not the driver's seat) is kept out of what stands between.
+        const GameObject* t = anchor != driverView.get() ? followTarget.get() : nullptr;
+        cam.setPosition(t ? clearCameraPosition(engine(), *t, anchor->position()) : anchor->position());
         cam.setRotation(anchor->rotation());
         break;
     }
@@ -77,6 +80,7 @@ void VehicleCameraController::onLateUpdate() {
         }
         Vec3 p = tp - forwardOf(fromEuler({0, heading_, 0})) * followDistance;
         p.y = height_;
+        p = clearCameraPosition(engine(), *t, p);
         cam.setPosition(p);
         lookAt(p, tp + Vec3(0, lookAtHeight, 0));
         break;
@@ -101,7 +105,7 @@ void VehicleCameraController::onLateUpdate() {
             dragging_ = false;
         }
         const Vec3 tp = t->position() + Vec3(0, lookAtHeight, 0);
-        const Vec3 p = tp - forwardOf(fromEuler({orbitPitch_, orbitYaw_, 0})) * orbitDistance;
+        const Vec3 p = clearCameraPosition(engine(), *t, tp - forwardOf(fromEuler({orbitPitch_, orbitYaw_, 0})) * orbitDistance);
         cam.setPosition(p);
         lookAt(p, tp);
         break;

@@ -12,6 +12,7 @@ class GameObject;
 // - SmoothFollow: behind the follow target at `followDistance` and `followHeight`, easing
 //   towards the target's heading and height, looking at the target.
 // - MouseOrbit: circling the target as the pointer is dragged, at `orbitDistance`.
+// Views from outside the car are pulled in front of any solid between the target and the camera.
 // Time is game time, so a pause holds the camera where it is. Switched on again (after another
 // camera driver had the camera), it eases in from wherever the camera is; resetSmoothing jumps.
 class VehicleCameraController : public Component {
