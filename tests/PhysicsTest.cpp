@@ -217,7 +217,7 @@ enum class LeaveBy { Deactivate, Destroy, DisableCollider };
 
 class LeavingTrigger : public PhysicsWorld, public ::testing::WithParamInterface<LeaveBy> {};
 
-TEST_P(LeavingTrigger, EndsItsContactsWithoutLaterEvents) {
+TEST_P(LeavingTrigger, TheVolumeHearsItLeaveOnceAndNothingMore) {
     GameObject& zone = object("Zone");
     box(zone, Vec3(4), true);
     probe(zone, "zone");
@@ -233,12 +233,15 @@ TEST_P(LeavingTrigger, EndsItsContactsWithoutLaterEvents) {
     case LeaveBy::Destroy: engine.destroy(&car); break;
     case LeaveBy::DisableCollider: carBox.setEnabled(false); break;
     }
+    if (GetParam() != LeaveBy::Destroy) {
+        EXPECT_EQ(count("zone:triggerExit:Car"), 1) << "at once, in the switching call";
+    }
     frames(1); // the destruction happens at the end of this frame
     const size_t after = journal.size();
     frames(10);
-    EXPECT_EQ(journal.size(), after) << "no events about the car, not even an exit";
-    EXPECT_EQ(count("zone:triggerExit:Car"), 0);
-    EXPECT_EQ(count("car:triggerExit:Zone"), 0);
+    EXPECT_EQ(journal.size(), after) << "nothing more about the car";
+    EXPECT_EQ(count("zone:triggerExit:Car"), 1);
+    EXPECT_EQ(count("car:triggerExit:Zone"), 0) << "the side that left hears nothing";
 
     if (GetParam() == LeaveBy::Deactivate) {
         car.setActive(true);

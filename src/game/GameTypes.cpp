@@ -6,6 +6,7 @@
 #include "pathfinding/PathfindingTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "props/PropsTypes.h"
+#include "road/RoadTypes.h"
 #include "shell/ShellTypes.h"
 #include "vehicle/ElevatorTypes.h"
 #include "vehicle/VehicleTypes.h"
@@ -22,6 +23,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerGoalTypes(types);
     registerPropsTypes(types);
     registerPathfindingTypes(types);
+    registerRoadTypes(types);
 }
 
 } // namespace sc

@@ -14,6 +14,7 @@ void RaisedDriving::onStart() {
     if (!body) engine().log().error(logPrefix(*this) + "body is not set; the car drives as if lowered");
     if (controller_) {
         speed_ = controller_->maxForwardSpeedKmh;
+        written_ = speed_;
         torque_ = controller_->maxMotorTorque;
         steer_ = controller_->maxSteerAngle;
         highSpeedSteer_ = controller_->highSpeedSteerAngle;
@@ -26,8 +27,12 @@ void RaisedDriving::onFixedUpdate() {
     if (!controller_ || !b) return;
     const float t = raisedHeight > 0 ? std::clamp((b->localPosition().y - restHeight_) / raisedHeight, 0.0f, 1.0f) : 0;
     raised_ = t;
+    // A cap that someone else set since the last step (the fuel running low, a refill) is the
+    // new lowered setting, and the raised car never drives faster than it.
+    if (controller_->maxForwardSpeedKmh != written_) speed_ = controller_->maxForwardSpeedKmh;
     auto blend = [t](float lowered, float raised) { return lowered + (raised - lowered) * t; };
-    controller_->maxForwardSpeedKmh = blend(speed_, raisedSpeedKmh);
+    written_ = blend(speed_, std::min(raisedSpeedKmh, speed_));
+    controller_->maxForwardSpeedKmh = written_;
     controller_->maxMotorTorque = blend(torque_, raisedMotorTorque);
     controller_->maxSteerAngle = blend(steer_, raisedSteerAngle);
     controller_->highSpeedSteerAngle = blend(highSpeedSteer_, raisedHighSpeedSteerAngle);

@@ -34,6 +34,7 @@ private:
     float restHeight_ = 0;
     float speed_ = 0, torque_ = 0, steer_ = 0, highSpeedSteer_ = 0;
     float raised_ = 0;
+    float written_ = 0; // the forward cap as this last wrote it
 };
 
 } // namespace sc

@@ -1,5 +1,6 @@
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sc {
@@ -32,6 +33,25 @@ Vec3 toEuler(const Quat& q) {
         return deg < 0 ? deg + 360.0f : deg;
     };
     return {wrap(glm::degrees(pitch)), wrap(glm::degrees(heading)), wrap(glm::degrees(roll))};
+}
+
+Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
+    const Vec3 d = to - from;
+    const float dist = glm::length(d);
+    if (dist <= maxDistance || dist < 1e-7f) return to;
+    return from + d * (std::max(0.0f, maxDistance) / dist);
+}
+
+Quat lookRotation(const Vec3& direction, const Vec3& up, const Quat& fallback) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f)) return fallback;
+    const Vec3 f = direction / len;
+    const Vec3 side = glm::cross(up, f);
+    const float sideLen = glm::length(side);
+    if (!(sideLen > 1e-6f)) return fallback;
+    const Vec3 r = side / sideLen;
+    const Vec3 u = glm::cross(f, r);
+    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
 } // namespace sc

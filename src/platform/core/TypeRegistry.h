@@ -218,6 +218,22 @@ public:
         return *this;
     }
 
+    // State that scripts and tools may read but scene files may not set.
+    template <class V>
+    TypeBuilder& readOnly(const std::string& name, V (T::*getter)() const) {
+        using Tr = FieldTraits<std::decay_t<V>>;
+        FieldInfo f;
+        f.name = name;
+        f.expected = "nothing (it is only read)";
+        f.load = [expected = f.expected](Component&, const nlohmann::json& j, const LoadContext&) {
+            throw FieldError(expected, describeJson(j));
+        };
+        f.copy = [](const Component&, Component&, const Remap&) {};
+        f.read = [getter](const Component& c, int index) { return Tr::read((static_cast<const T&>(c).*getter)(), index); };
+        replaceField(std::move(f));
+        return *this;
+    }
+
     TypeBuilder& op(const std::string& name, void (T::*fn)()) {
         return addOp(name, false, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
     }

@@ -17,6 +17,16 @@ std::vector<Vec3> WaypointMover::route() const {
     return points;
 }
 
+int WaypointMover::routeSize() const {
+    if (GameObject* p = path.get()) return static_cast<int>(p->childCount());
+    return static_cast<int>(points.size());
+}
+
+Vec3 WaypointMover::routePoint(int i) const {
+    if (GameObject* p = path.get()) return p->children()[static_cast<size_t>(i)]->position();
+    return points[static_cast<size_t>(i)];
+}
+
 void WaypointMover::start() {
     moving_ = true;
     paused_ = false;
@@ -108,8 +118,8 @@ void WaypointMover::arrive(int count) {
 
 void WaypointMover::advance(float dt) {
     if (!moving_ || paused_ || dt <= 0) return;
-    const std::vector<Vec3> r = route();
-    const int count = static_cast<int>(r.size());
+    // Read point by point: copying the route every step costs an allocation per car.
+    const int count = routeSize();
     if (count == 0) return;
     if (index_ >= count) index_ = count - 1;
     float left = std::max(0.0f, speed) * dt;
@@ -117,7 +127,7 @@ void WaypointMover::advance(float dt) {
     Vec3 travel(0);
     // Several points may be passed in one frame; a route of coincident points ends the frame.
     for (int guard = 0; guard <= 2 * count && moving_ && left > 0; ++guard) {
-        const Vec3 target = r[static_cast<size_t>(index_)];
+        const Vec3 target = routePoint(index_);
         const Vec3 d = target - at;
         const float dist = glm::length(d);
         if (dist > left) {

@@ -57,6 +57,8 @@ public:
     unsigned needs() const override { return NeedsUpdate | NeedsFixedUpdate; }
 
 private:
+    int routeSize() const;
+    Vec3 routePoint(int i) const;
     void advance(float dt);
     void arrive(int count);
     void place(const Vec3& p, const Vec3& travel);

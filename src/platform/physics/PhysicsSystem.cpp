@@ -75,6 +75,35 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
     }
 }
 
+// The exits of contacts that ended because `gone` left the world, to the side that stays. The
+// departed side hears nothing: its object is switched off or on its way out.
+void deliverEnded(Engine& engine, PhysicsWorldImpl& world, Collider& gone, RigidBody* goneBody,
+                  const std::vector<Event>& ended) {
+    std::vector<Component*> list;
+    for (const Event& e : ended) {
+        Collider* self = world.colliderById(e.a);
+        if (!self) continue;
+        RigidBody* selfBody = world.bodyOf(*self);
+        Collision col;
+        col.collider = &gone;
+        col.rigidBody = goneBody;
+        col.gameObject = goneBody ? &goneBody->object() : &gone.object();
+        col.thisCollider = self;
+        col.point = e.point;
+        col.normal = e.normal;
+        GameObject* targets[2] = {&self->object(), selfBody && &selfBody->object() != &self->object() ? &selfBody->object() : nullptr};
+        for (GameObject* target : targets) {
+            if (!target || !target->activeInHierarchy() || target->destroyPending()) continue;
+            list.clear();
+            for (auto& c : target->components()) list.push_back(c.get());
+            for (Component* c : list) {
+                if (!world.colliderById(e.a) || !target->activeInHierarchy()) break;
+                engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, gone, col); });
+            }
+        }
+    }
+}
+
 } // namespace
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)) {}
@@ -133,7 +162,12 @@ Ray PhysicsSystem::screenPointToRay(Vec2 pixel, Vec2 screenSize, const Vec3& cam
 }
 
 void PhysicsSystem::addCollider(Collider& c) { impl_->addCollider(c); }
-void PhysicsSystem::removeCollider(Collider& c) { impl_->removeCollider(c); }
+void PhysicsSystem::removeCollider(Collider& c) {
+    RigidBody* body = impl_->bodyOf(c);
+    std::vector<PhysicsWorldImpl::ContactEvent> ended;
+    impl_->removeCollider(c, ended);
+    if (!ended.empty()) deliverEnded(engine_, *impl_, c, body, ended);
+}
 void PhysicsSystem::addBody(RigidBody& b) { impl_->addBody(b); }
 void PhysicsSystem::removeBody(RigidBody& b) { impl_->removeBody(b); }
 

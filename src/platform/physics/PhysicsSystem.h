@@ -22,9 +22,10 @@ class VehicleController;
 // Each fixed step: vehicle controllers turn their inputs into wheel torques, moved objects are
 // synced into the world, the world advances, bodies write their placements back, and contact
 // events are delivered: enter, stay and exit for triggers and collisions, to every component of
-// each collider's object and of its body's object, while that object is active. Contacts that
-// end because a collider left the world (disabled, deactivated, destroyed) end silently, for
-// both sides.
+// each collider's object and of its body's object, while that object is active. A contact that
+// ends because a collider left the world (disabled, deactivated, destroyed) sends its exit at
+// once to the side that stays, so a volume hears a car that was switched off inside it leave;
+// the side that left hears nothing.
 //
 // Choices where the engine contract is silent:
 // - Pairs: a trigger reports against anything when at least one side has a rigid body

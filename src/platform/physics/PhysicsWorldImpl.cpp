@@ -212,10 +212,17 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     colliders_.push_back(std::move(rec));
 }
 
-void PhysicsWorldImpl::removeCollider(Collider& c) {
+void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& ended) {
     auto it = colliderIndex_.find(&c);
     if (it == colliderIndex_.end()) return;
     ColliderRec& r = *it->second;
+    for (const auto& [key, contact] : contacts_) {
+        if (key.a != r.id && key.b != r.id) continue;
+        const bool fromA = key.b == r.id; // the stored contact is seen from key.a
+        const float sign = fromA ? 1.0f : -1.0f;
+        ended.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, fromA ? key.a : key.b, r.id,
+                         contact.point, contact.normal * sign, Vec3(0), Vec3(0)});
+    }
     detach(r);
     removeOwnObject(r);
     forgetPairs(r.id);

@@ -46,7 +46,9 @@ public:
     PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
 
     void addCollider(Collider& c);
-    void removeCollider(Collider& c);
+    // Takes the collider out of the world. Each contact it had ends: `ended` gets one exit event
+    // per pair, seen from the collider that stays (`a`), for its side to hear.
+    void removeCollider(Collider& c, std::vector<ContactEvent>& ended);
     void addBody(RigidBody& b);
     void removeBody(RigidBody& b);
 
