@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/audio/SoundSystem.h"
+#include "platform/render/ProceduralAssets.h"
 #include "shell/AdIDs.h"
 #include "shell/AdPlacements.h"
 #include "shell/SharedFields.h"
@@ -75,6 +76,7 @@ protected:
         const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
         engine.setAssetRoot(root);
         engine.resources().load(root);
+        ProceduralAssets::addBuiltins(engine.resources()); // as the game does: the HUD names built-in pictures
         engine.setBuildList(loadBuildList(root / "scenes" / "build-list.json", root));
         AdsSdk::install(engine, std::make_unique<RecordingAds>(ads));
     }

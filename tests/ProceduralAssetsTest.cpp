@@ -139,6 +139,11 @@ TEST(ProceduralAssetsTest, ShapesCoverWhereTheyShould) {
         {"arrowUp", {{{0.5f, 0.2f}, true}, {{0.2f, 0.2f}, false}}},
         {"star", {{{0.5f, 0.55f}, true}, {{0.05f, 0.95f}, false}}},
         {"white", {{{0.5f, 0.5f}, true}}},
+        {"iconPause", {{{0.37f, 0.5f}, true}, {{0.5f, 0.5f}, false}, {{0.63f, 0.5f}, true}}},
+        {"iconLeft", {{{0.3f, 0.5f}, true}, {{0.8f, 0.5f}, false}, {{0.3f, 0.2f}, false}}},
+        {"iconRight", {{{0.7f, 0.5f}, true}, {{0.2f, 0.5f}, false}}},
+        {"iconPlay", {{{0.45f, 0.5f}, true}, {{0.85f, 0.2f}, false}}},
+        {"iconGas", {{{0.35f, 0.5f}, true}, {{0.1f, 0.5f}, false}}},
     };
     Resources res;
     ProceduralAssets::addBuiltins(res);
@@ -164,6 +169,7 @@ TEST(ProceduralAssetsTest, BadTextureRecipesSayWhatIsWrongAndShowMagenta) {
         {{"sky", 8, 8, {{"kind", "checker"}, {"cells", 0}}}, {"\"cells\""}},
         {{"sky", 0, 8, {{"kind", "solid"}}}, {"width and height", "0 × 8"}},
         {{"sky", 8, 8, "solid"}, {"recipe object"}},
+        {{"sky", 8, 8, {{"kind", "pad"}, {"shape", "rocket"}}}, {"\"shape\"", "rocket", "pause"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texture.recipe.dump());
@@ -179,6 +185,44 @@ TEST(ProceduralAssetsTest, BadTextureRecipesSayWhatIsWrongAndShowMagenta) {
                 magenta = magenta || (p.r > 0.9f && p.b > 0.9f && p.g < 0.1f);
             }
         EXPECT_TRUE(magenta);
+    }
+}
+
+// Surfaces read as what they are from their grain and pattern: none is one flat colour, and
+// each keeps its own hue.
+TEST(ProceduralAssetsTest, SurfacesHaveGrainAndTheirOwnColour) {
+    struct Case {
+        const char* builtin;
+        bool (*hue)(Color); // the average colour's test
+        float spread;       // at least this much between the darkest and lightest pixel
+    };
+    const std::vector<Case> cases = {
+        {"asphalt", [](Color c) { return c.r < 0.35f && std::fabs(c.r - c.b) < 0.08f; }, 0.08f},
+        {"grass", [](Color c) { return c.g > c.r && c.g > c.b; }, 0.08f},
+        {"concrete", [](Color c) { return c.r > 0.5f && std::fabs(c.r - c.b) < 0.1f; }, 0.15f},
+        {"brick", [](Color c) { return c.r > c.g + 0.1f; }, 0.2f},
+        {"windows", [](Color c) { return c.r > 0.4f; }, 0.3f},
+        {"kerb", [](Color c) { return c.r > c.g; }, 0.5f},
+        {"crossing", [](Color c) { return c.r > 0.3f; }, 0.5f},
+    };
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.builtin);
+        const Image img = ProceduralAssets::makeTexture(*res.texture(c.builtin));
+        Color sum{0, 0, 0, 0};
+        float lo = 3, hi = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Color p = img.pixel(x, y);
+                sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b, 1};
+                lo = std::min(lo, p.r + p.g + p.b);
+                hi = std::max(hi, p.r + p.g + p.b);
+            }
+        const float n = float(img.width * img.height);
+        const Color mean{sum.r / n, sum.g / n, sum.b / n, 1};
+        EXPECT_TRUE(c.hue(mean)) << mean.r << ", " << mean.g << ", " << mean.b;
+        EXPECT_GE((hi - lo) / 3, c.spread);
     }
 }
 

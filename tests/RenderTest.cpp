@@ -289,6 +289,38 @@ TEST_F(RenderTest, FogBlendsTowardTheSkyColour) {
     EXPECT_GT(skyBeside.r, img.pixel(640, 2).r + 0.1f);
 }
 
+TEST_F(RenderTest, ATexturedRoadIsNotOneColourAndAPlainOneIs) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    cam.setPosition({0, 6, -4});
+    cam.setRotation(glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)));
+    auto material = [](const char* texture) {
+        Material m;
+        m.name = texture;
+        m.mainTexture = texture;
+        return std::make_shared<Material>(m);
+    };
+    // Side by side: asphalt laid by the metre on the left, the same box untextured on the right.
+    for (auto [x, tex] : {std::pair{-3.2f, "asphalt"}, std::pair{3.2f, ""}}) {
+        GameObject& road = engine->createObject(tex);
+        road.setPosition({x, 0, 10});
+        road.setLocalScale({6, 0.1f, 40});
+        road.add<MeshRenderer>().materials = {material(tex)};
+    }
+    const Image img = shot();
+    auto spread = [&](int x0, int x1, int y) {
+        float lo = 3, hi = 0;
+        for (int x = x0; x < x1; ++x) {
+            const Color p = img.pixel(x, y);
+            lo = std::min(lo, p.r + p.g + p.b);
+            hi = std::max(hi, p.r + p.g + p.b);
+        }
+        return (hi - lo) / 3;
+    };
+    EXPECT_GT(spread(420, 600, 420), 0.015f) << "asphalt has grain";
+    EXPECT_LT(spread(700, 860, 420), 0.005f) << "an untextured box is flat";
+}
+
 TEST_F(RenderTest, UnknownMeshIsDrawnAsABoxAndNamedOnce) {
     engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
     engine->findAny("Camera")->setPosition({0, 0, -3});

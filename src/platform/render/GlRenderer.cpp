@@ -103,6 +103,7 @@ in vec3 vNormal;
 flat in vec4 vLights;
 uniform float uUseTexture;
 uniform vec2 uTiles;
+uniform float uWorldTile; // metres a repeat for a texture laid by world position; 0: the mesh's own
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
@@ -136,7 +137,15 @@ vec3 lamp(int k, vec3 n) {
 
 void main() {
     vec4 base = vColor;
-    if (uUseTexture > 0.5) base *= texture(uTexture, vUv * uTiles);
+    if (uUseTexture > 0.5) {
+        vec2 uv = vUv * uTiles;
+        if (uWorldTile > 0.0) {
+            // On the plane the face mostly lies in, so that walls and roads of any size share a grain.
+            vec3 a = abs(vNormal);
+            uv = (a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y))) / uWorldTile;
+        }
+        base *= texture(uTexture, uv);
+    }
     vec3 light = vAmbient + vDirect * litFraction();
     if (uLampsOn > 0.5 && vLights.x >= 0.0) {
         vec3 n = normalize(vNormal);
@@ -306,6 +315,7 @@ struct TextureGpu {
     int width = 0, height = 0;
     float slice = 0;
     Vec2 tiles{1, 1}; // repeats across a mesh's texture coordinates
+    float world = 0;  // metres a repeat when laid by world position
 };
 
 struct TextGpu {
@@ -382,7 +392,7 @@ struct GlRenderer::Impl {
     bool ownsContextObjects = false;
     Programs programs{Dialect::Glsl330};
     struct {
-        GLint viewProj, lightViewProj, useTexture, tiles, texture, shadowMap, shadowOn, lightDir, lightColor, ambientSky,
+        GLint viewProj, lightViewProj, useTexture, tiles, worldTile, texture, shadowMap, shadowOn, lightDir, lightColor, ambientSky,
             ambientGround, fog, fogColor, cameraPos, cameraForward;
     } mu{};
     GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
@@ -507,7 +517,7 @@ struct GlRenderer::Impl {
     void locate() {
         const GLuint m = programs.mesh;
         auto u = [&](const char* n) { return glGetUniformLocation(m, n); };
-        mu = {u("uViewProj"),     u("uLightViewProj"), u("uUseTexture"), u("uTiles"), u("uTexture"),    u("uShadowMap"),
+        mu = {u("uViewProj"),     u("uLightViewProj"), u("uUseTexture"), u("uTiles"), u("uWorldTile"), u("uTexture"),    u("uShadowMap"),
               u("uShadowOn"),     u("uLightDir"),      u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"),
               u("uFog"),          u("uFogColor"),      u("uCameraPos"),  u("uCameraForward")};
         depthLightViewProj = glGetUniformLocation(programs.depth, "uLightViewProj");
@@ -615,6 +625,11 @@ struct GlRenderer::Impl {
             if (v.is_number()) g.tiles = Vec2(num(v));
             else if (v.is_array() && v.size() == 2) g.tiles = {num(v[0]), num(v[1])};
             else warnOnce(engine, "tiles:" + t->name, "texture \"" + t->name + "\": \"tiles\": expected a number or [u, v], found " + quoteJson(v));
+        }
+        if (t->recipe.is_object() && t->recipe.contains("world")) {
+            const auto& v = t->recipe["world"];
+            if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0) g.world = std::min(v.get<float>(), 10000.0f);
+            else warnOnce(engine, "world:" + t->name, "texture \"" + t->name + "\": \"world\": expected metres above 0, found " + quoteJson(v));
         }
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
@@ -1177,6 +1192,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         if (!anyBound || b.texture != bound) {
             glUniform1f(mu.useTexture, b.texture ? 1.0f : 0.0f);
             glUniform2f(mu.tiles, b.texture ? b.texture->tiles.x : 1.0f, b.texture ? b.texture->tiles.y : 1.0f);
+            glUniform1f(mu.worldTile, b.texture ? b.texture->world : 0.0f);
             glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture->id : white);
             bound = b.texture;
             anyBound = true;

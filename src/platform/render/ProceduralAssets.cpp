@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -171,9 +172,112 @@ std::vector<Vec2> starShape() {
     return p;
 }
 
+// ---- the HUD's pictures ---------------------------------------------------------------------
+
+bool inBox(float u, float v, float x0, float y0, float x1, float y1) { return u >= x0 && u <= x1 && v >= y0 && v <= y1; }
+bool inDisc(float u, float v, float cx, float cy, float rad) { return std::hypot(u - cx, v - cy) <= rad; }
+bool inRing(float u, float v, float cx, float cy, float rad, float thick) {
+    const float d = std::hypot(u - cx, v - cy);
+    return d <= rad && d >= rad - thick;
+}
+bool inTriangle(float u, float v, Vec2 a, Vec2 b, Vec2 c) { return inPolygon(u, v, {a, b, c}); }
+
+const std::vector<std::string>& padShapeNames() {
+    static const std::vector<std::string> k = {"gas", "brake", "left", "right", "handbrake", "view", "pause", "raise",
+                                               "lower", "car", "coin", "clock", "repair", "horn", "nitro", "play",
+                                               "restart", "next", "menu", "heart", "sound", "lock"};
+    return k;
+}
+
+// Each picture fills about the middle 70% of its square, y down.
+bool padShape(const std::string& s, float u, float v) {
+    if (s == "gas") { // a tall pedal with grip lines
+        const bool pedal = inBox(u, v, 0.32f, 0.14f, 0.68f, 0.86f) && !(std::fmod((v - 0.2f) * 10, 1.0f) < 0.35f &&
+                                                                     v > 0.2f && v < 0.8f && u > 0.38f && u < 0.62f);
+        return pedal;
+    }
+    if (s == "brake") { // a wide pedal with grip lines
+        return inBox(u, v, 0.18f, 0.30f, 0.82f, 0.72f) &&
+               !(std::fmod((u - 0.24f) * 9, 1.0f) < 0.35f && u > 0.24f && u < 0.76f && v > 0.36f && v < 0.66f);
+    }
+    if (s == "left") return inTriangle(u, v, {0.20f, 0.5f}, {0.72f, 0.18f}, {0.72f, 0.82f});
+    if (s == "right") return inTriangle(u, v, {0.80f, 0.5f}, {0.28f, 0.18f}, {0.28f, 0.82f});
+    if (s == "handbrake") { // a circled P with brackets
+        const bool ring = inRing(u, v, 0.5f, 0.5f, 0.30f, 0.06f);
+        const bool stem = inBox(u, v, 0.40f, 0.32f, 0.48f, 0.68f);
+        const bool bowl = inRing(u, v, 0.50f, 0.43f, 0.11f, 0.07f) && u > 0.46f;
+        const bool bars = inBox(u, v, 0.44f, 0.32f, 0.51f, 0.39f) || inBox(u, v, 0.44f, 0.47f, 0.51f, 0.54f);
+        const bool brackets = (inRing(u, v, 0.5f, 0.5f, 0.44f, 0.05f) && std::fabs(u - 0.5f) > 0.30f);
+        return ring || stem || bowl || bars || brackets;
+    }
+    if (s == "view") { // a camera
+        return (inBox(u, v, 0.16f, 0.34f, 0.66f, 0.72f) && !inRing(u, v, 0.41f, 0.53f, 0.12f, 0.05f)) ||
+               inTriangle(u, v, {0.66f, 0.53f}, {0.86f, 0.36f}, {0.86f, 0.70f}) || inBox(u, v, 0.24f, 0.27f, 0.40f, 0.34f);
+    }
+    if (s == "pause") return inBox(u, v, 0.30f, 0.22f, 0.44f, 0.78f) || inBox(u, v, 0.56f, 0.22f, 0.70f, 0.78f);
+    if (s == "raise" || s == "lower") { // a car over legs, with an arrow
+        const float w = s == "raise" ? 1.0f : -1.0f;
+        const bool body = inBox(u, v, 0.14f, 0.42f, 0.62f, 0.56f) || inBox(u, v, 0.24f, 0.32f, 0.52f, 0.43f);
+        const bool legs = (inBox(u, v, 0.20f, 0.56f, 0.25f, 0.74f) || inBox(u, v, 0.51f, 0.56f, 0.56f, 0.74f));
+        const bool wheels = inDisc(u, v, 0.225f, 0.78f, 0.06f) || inDisc(u, v, 0.535f, 0.78f, 0.06f);
+        const float tip = w > 0 ? 0.18f : 0.82f, base = w > 0 ? 0.42f : 0.58f;
+        const bool arrow = inTriangle(u, v, {0.78f, tip}, {0.66f, base}, {0.90f, base}) ||
+                           inBox(u, v, 0.75f, std::min(base, 0.5f + 0.3f * w), 0.81f, std::max(base, 0.5f + 0.3f * w));
+        return body || legs || wheels || arrow;
+    }
+    if (s == "car") { // a car from the side
+        const bool body = inBox(u, v, 0.12f, 0.46f, 0.88f, 0.66f) && !(inDisc(u, v, 0.30f, 0.68f, 0.10f) || inDisc(u, v, 0.70f, 0.68f, 0.10f));
+        const bool roof = inPolygon(u, v, {{0.28f, 0.47f}, {0.36f, 0.30f}, {0.64f, 0.30f}, {0.74f, 0.47f}}) &&
+                          !inPolygon(u, v, {{0.35f, 0.45f}, {0.40f, 0.35f}, {0.49f, 0.35f}, {0.49f, 0.45f}}) &&
+                          !inPolygon(u, v, {{0.53f, 0.45f}, {0.53f, 0.35f}, {0.61f, 0.35f}, {0.67f, 0.45f}});
+        return body || roof || inDisc(u, v, 0.30f, 0.68f, 0.075f) || inDisc(u, v, 0.70f, 0.68f, 0.075f);
+    }
+    if (s == "coin") { // a coin with a dollar bar
+        return (inDisc(u, v, 0.5f, 0.5f, 0.34f) && !inRing(u, v, 0.5f, 0.5f, 0.26f, 0.04f) &&
+                !(inBox(u, v, 0.46f, 0.28f, 0.54f, 0.72f)));
+    }
+    if (s == "clock") {
+        return inRing(u, v, 0.5f, 0.52f, 0.34f, 0.07f) || inBox(u, v, 0.47f, 0.30f, 0.53f, 0.55f) ||
+               inBox(u, v, 0.47f, 0.49f, 0.68f, 0.55f) || inBox(u, v, 0.42f, 0.10f, 0.58f, 0.16f);
+    }
+    if (s == "repair") { // a spanner across the square
+        const float a = (u - v) / std::sqrt(2.0f), b = (u + v - 1) / std::sqrt(2.0f);
+        const bool shaft = std::fabs(a) < 0.06f && std::fabs(b) < 0.26f;
+        const bool head = inDisc(u, v, 0.28f, 0.28f, 0.15f) && !inBox(u, v, 0.18f, 0.12f, 0.32f, 0.30f) &&
+                          !(u < 0.30f && v < 0.30f && std::fabs(u - v) < 0.06f);
+        const bool foot = inDisc(u, v, 0.74f, 0.74f, 0.11f) && !inDisc(u, v, 0.74f, 0.74f, 0.05f);
+        return shaft || head || foot;
+    }
+    if (s == "horn") { // a horn with sound lines
+        return inPolygon(u, v, {{0.16f, 0.42f}, {0.30f, 0.42f}, {0.52f, 0.24f}, {0.52f, 0.76f}, {0.30f, 0.58f}, {0.16f, 0.58f}}) ||
+               (inRing(u, v, 0.52f, 0.5f, 0.18f, 0.05f) && u > 0.58f) || (inRing(u, v, 0.52f, 0.5f, 0.30f, 0.05f) && u > 0.66f);
+    }
+    if (s == "nitro") { // a flame
+        return inPolygon(u, v, {{0.50f, 0.10f}, {0.66f, 0.36f}, {0.72f, 0.62f}, {0.62f, 0.84f}, {0.50f, 0.90f},
+                                {0.38f, 0.84f}, {0.28f, 0.62f}, {0.36f, 0.44f}, {0.42f, 0.56f}}) &&
+               !inPolygon(u, v, {{0.50f, 0.50f}, {0.58f, 0.68f}, {0.54f, 0.82f}, {0.46f, 0.82f}, {0.42f, 0.70f}});
+    }
+    if (s == "play") return inTriangle(u, v, {0.32f, 0.20f}, {0.32f, 0.80f}, {0.80f, 0.50f});
+    if (s == "restart") { // a circular arrow
+        const bool arc = inRing(u, v, 0.5f, 0.52f, 0.30f, 0.08f) && !(u > 0.5f && v < 0.5f);
+        return arc || inTriangle(u, v, {0.46f, 0.10f}, {0.46f, 0.36f}, {0.68f, 0.23f});
+    }
+    if (s == "next") return inTriangle(u, v, {0.18f, 0.22f}, {0.18f, 0.78f}, {0.52f, 0.50f}) ||
+                            inTriangle(u, v, {0.46f, 0.22f}, {0.46f, 0.78f}, {0.80f, 0.50f});
+    if (s == "menu") return inBox(u, v, 0.2f, 0.26f, 0.8f, 0.34f) || inBox(u, v, 0.2f, 0.46f, 0.8f, 0.54f) || inBox(u, v, 0.2f, 0.66f, 0.8f, 0.74f);
+    if (s == "heart") return inDisc(u, v, 0.36f, 0.40f, 0.16f) || inDisc(u, v, 0.64f, 0.40f, 0.16f) ||
+                             inTriangle(u, v, {0.21f, 0.46f}, {0.79f, 0.46f}, {0.5f, 0.82f});
+    if (s == "sound") return inBox(u, v, 0.18f, 0.40f, 0.32f, 0.60f) || inTriangle(u, v, {0.28f, 0.5f}, {0.52f, 0.22f}, {0.52f, 0.78f}) ||
+                             (inRing(u, v, 0.52f, 0.5f, 0.22f, 0.05f) && u > 0.60f) || (inRing(u, v, 0.52f, 0.5f, 0.34f, 0.05f) && u > 0.66f);
+    if (s == "lock") return inBox(u, v, 0.26f, 0.46f, 0.74f, 0.82f) || (inRing(u, v, 0.5f, 0.46f, 0.18f, 0.06f) && v < 0.46f);
+    return false;
+}
+
 const std::vector<std::string>& textureKinds() {
     static const std::vector<std::string> k = {"solid", "checker", "gradient", "noise", "circle", "ring",
-                                               "roundedRect", "arrow", "star", "road", "icon"};
+                                               "roundedRect", "arrow", "star", "road", "icon",
+                                               "asphalt", "grass", "concrete", "brick", "windows", "kerb",
+                                               "crossing", "bark", "leaves", "pad"};
     return k;
 }
 
@@ -261,6 +365,110 @@ void makePicture(Image& img, const std::string& kind, const json& r, std::uint32
             const bool centre = std::fabs(u - 0.5f) < 0.015f && std::fmod(v, 0.5f) < 0.28f;
             return edge || centre ? line : c;
         });
+    } else if (kind == "asphalt") {
+        // Fine grain with a few darker patches and light chips: reads as a road even untextured
+        // lines aside.
+        const Color a = colorParam(r, "color", {0.20f, 0.21f, 0.23f, 1});
+        fillAll(img, [&](float u, float v) {
+            const float patch = valueNoise(u, v, 4, seed + 3);
+            const float grain = valueNoise(u, v, 64, seed) * 0.6f + valueNoise(u, v, 32, seed + 1) * 0.4f;
+            const float chip = valueNoise(u, v, 128, seed + 9) > 0.84f ? 0.16f : 0.0f;
+            const float k = 0.78f + 0.40f * grain - 0.12f * patch + chip;
+            return Color{a.r * k, a.g * k, a.b * k, 1};
+        });
+    } else if (kind == "grass") {
+        const Color a = colorParam(r, "color", {0.29f, 0.47f, 0.20f, 1}), b = colorParam(r, "color2", {0.40f, 0.58f, 0.25f, 1});
+        fillAll(img, [&](float u, float v) {
+            const float broad = valueNoise(u, v, 4, seed + 5);
+            const float blades = valueNoise(u * 1.0f, v, 64, seed) * 0.5f + valueNoise(u, v, 32, seed + 2) * 0.5f;
+            Color c = mix(a, b, std::clamp(broad * 0.7f + blades * 0.5f - 0.1f, 0.0f, 1.0f));
+            if (valueNoise(u, v, 128, seed + 11) > 0.9f) c = mix(c, {0.55f, 0.60f, 0.30f, 1}, 0.5f);
+            return c;
+        });
+    } else if (kind == "concrete") {
+        // Slabs with joints between them, each a little different.
+        const Color a = colorParam(r, "color", {0.70f, 0.70f, 0.68f, 1});
+        const int slabs = static_cast<int>(numParam(r, "cells", 2, 1, 64));
+        fillAll(img, [&](float u, float v) {
+            const float fu = u * slabs, fv = v * slabs;
+            const float ju = fu - std::floor(fu), jv = fv - std::floor(fv);
+            const float slab = valueNoise(std::floor(fu) / slabs + 0.01f, std::floor(fv) / slabs + 0.01f, slabs, seed + 4);
+            const float k = 0.92f + 0.08f * slab + 0.10f * (valueNoise(u, v, 48, seed) - 0.5f);
+            const float joint = (ju < 0.02f || jv < 0.02f) ? 0.72f : 1.0f;
+            return Color{a.r * k * joint, a.g * k * joint, a.b * k * joint, 1};
+        });
+    } else if (kind == "brick") {
+        const Color a = colorParam(r, "color", {0.62f, 0.30f, 0.22f, 1}), mortar = colorParam(r, "color2", {0.78f, 0.75f, 0.70f, 1});
+        const int rows = static_cast<int>(numParam(r, "cells", 8, 1, 128));
+        fillAll(img, [&](float u, float v) {
+            const float fv = v * rows;
+            const int row = static_cast<int>(std::floor(fv));
+            const float fu = u * rows / 2 + (row % 2 ? 0.5f : 0.0f);
+            const float bu = fu - std::floor(fu), bv = fv - row;
+            if (bu < 0.05f || bv < 0.1f) return mortar;
+            const float k = 0.85f + 0.25f * valueNoise(std::floor(fu) / rows + 0.01f, float(row) / rows + 0.01f, rows, seed);
+            return Color{a.r * k, a.g * k, a.b * k, 1};
+        });
+    } else if (kind == "windows") {
+        // A facade: wall, then a grid of windows with frames, sills and some lit panes.
+        const Color wall = colorParam(r, "color", {0.82f, 0.78f, 0.70f, 1});
+        const Color glass = colorParam(r, "color2", {0.28f, 0.40f, 0.52f, 1});
+        const int cols = static_cast<int>(numParam(r, "cells", 2, 1, 32));
+        fillAll(img, [&](float u, float v) {
+            const float fu = u * cols, fv = v * cols;
+            const float cu = fu - std::floor(fu), cv = fv - std::floor(fv);
+            const float grain = 0.95f + 0.05f * valueNoise(u, v, 32, seed);
+            Color c{wall.r * grain, wall.g * grain, wall.b * grain, 1};
+            const bool frame = cu > 0.18f && cu < 0.82f && cv > 0.22f && cv < 0.78f;
+            const bool pane = cu > 0.22f && cu < 0.78f && cv > 0.26f && cv < 0.74f;
+            const bool sill = cu > 0.15f && cu < 0.85f && cv >= 0.78f && cv < 0.83f;
+            if (frame) c = {0.92f, 0.92f, 0.90f, 1};
+            if (sill) c = {wall.r * 0.7f, wall.g * 0.7f, wall.b * 0.7f, 1};
+            if (pane) {
+                const float lit = valueNoise(std::floor(fu) / cols + 0.01f, std::floor(fv) / cols + 0.01f, cols, seed + 8);
+                const float sheen = 0.75f + 0.5f * (1 - cv) * (cu < 0.5f ? 1.0f : 0.6f);
+                c = lit > 0.72f ? Color{0.95f, 0.85f, 0.55f, 1} : Color{glass.r * sheen, glass.g * sheen, glass.b * sheen, 1};
+                if (std::fabs(cu - 0.5f) < 0.02f) c = {0.92f, 0.92f, 0.90f, 1};
+            }
+            return c;
+        });
+    } else if (kind == "kerb") {
+        const Color a = colorParam(r, "color", {0.80f, 0.12f, 0.10f, 1}), b = colorParam(r, "color2", {0.95f, 0.95f, 0.95f, 1});
+        const int cells = static_cast<int>(numParam(r, "cells", 2, 1, 64));
+        fillAll(img, [&](float u, float v) {
+            const float k = 0.92f + 0.08f * valueNoise(u, v, 16, seed);
+            const Color c = (static_cast<int>((u + v) * cells) % 2) ? a : b;
+            return Color{c.r * k, c.g * k, c.b * k, 1};
+        });
+    } else if (kind == "crossing") {
+        // Zebra stripes across the road on asphalt.
+        const Color a = colorParam(r, "color", {0.20f, 0.21f, 0.23f, 1}), b = colorParam(r, "color2", {0.93f, 0.93f, 0.90f, 1});
+        const int cells = static_cast<int>(numParam(r, "cells", 6, 1, 64));
+        fillAll(img, [&](float u, float v) {
+            const float k = 0.9f + 0.15f * valueNoise(u, v, 32, seed);
+            const bool stripe = std::fmod(u * cells, 1.0f) < 0.55f && v > 0.06f && v < 0.94f;
+            const Color c = stripe ? b : a;
+            return Color{c.r * k, c.g * k, c.b * k, 1};
+        });
+    } else if (kind == "bark") {
+        const Color a = colorParam(r, "color", {0.42f, 0.30f, 0.20f, 1});
+        fillAll(img, [&](float u, float v) {
+            const float k = 0.75f + 0.35f * valueNoise(u * 0.25f, v, 16, seed);
+            return Color{a.r * k, a.g * k, a.b * k, 1};
+        });
+    } else if (kind == "leaves") {
+        const Color a = colorParam(r, "color", {0.22f, 0.45f, 0.18f, 1}), b = colorParam(r, "color2", {0.36f, 0.60f, 0.24f, 1});
+        fillAll(img, [&](float u, float v) {
+            return mix(a, b, std::clamp(valueNoise(u, v, 16, seed) * 0.6f + valueNoise(u, v, 48, seed + 1) * 0.6f - 0.1f, 0.0f, 1.0f));
+        });
+    } else if (kind == "pad") {
+        // A HUD button's face: a picture named by "shape" on a rounded, shaded tile, drawn
+        // white so that the button's colours tint it.
+        const std::string shape = strParam(r, "shape", "");
+        if (std::find(padShapeNames().begin(), padShapeNames().end(), shape) == padShapeNames().end())
+            throw RecipeError("\"shape\": expected one of " + joined(padShapeNames()) + ", found \"" + shape + "\"");
+        const Color c = colorParam(r, "color", white);
+        paintShape(img, c, [&](float u, float v) { return padShape(shape, u, v); });
     } else if (kind == "icon") {
         // The game's mark: a car raised on four legs, on an orange tile.
         fillAll(img, [](float, float) { return Color{0, 0, 0, 0}; });
@@ -534,11 +742,21 @@ void normalise(std::vector<float>& s, float peakWanted) {
 } // namespace
 
 const std::vector<std::string>& ProceduralAssets::builtinTextures() {
-    static const std::vector<std::string> names = {"white",  "checker",   "circle",     "particle", "button",
-                                                   "panel",  "ring",      "arrowLeft",  "arrowRight", "arrowUp",
-                                                   "arrowDown", "star",   "road",       "grass",    "icon"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"white",  "checker", "circle",   "particle",  "button",  "panel",    "ring",
+                                      "arrowLeft", "arrowRight", "arrowUp", "arrowDown", "star", "road", "grass",
+                                      "icon",   "asphalt", "concrete", "brick",    "windows", "kerb",     "crossing",
+                                      "bark",   "leaves"};
+        for (std::string s : padShapeNames()) {
+            s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+            n.push_back("icon" + s);
+        }
+        return n;
+    }();
     return names;
 }
+
+const std::vector<std::string>& ProceduralAssets::padShapes() { return padShapeNames(); }
 
 const std::vector<std::string>& ProceduralAssets::builtinClips() {
     static const std::vector<std::string> names = {"engine", "click", "beep", "horn", "crash", "explosion",
@@ -565,8 +783,23 @@ void ProceduralAssets::addBuiltins(Resources& res) {
     tex("arrowDown", 64, 64, {{"kind", "arrow"}, {"direction", "down"}});
     tex("star", 64, 64, {{"kind", "star"}});
     tex("road", 128, 128, {{"kind", "road"}});
-    tex("grass", 128, 128, {{"kind", "noise"}});
+    // The ground's and buildings' looks repeat by the metre ("world": metres a repeat) so that
+    // a long road and a short one show the same grain.
+    tex("grass", 128, 128, {{"kind", "grass"}, {"world", 6}});
     tex("icon", 64, 64, {{"kind", "icon"}});
+    tex("asphalt", 128, 128, {{"kind", "asphalt"}, {"world", 5}});
+    tex("concrete", 128, 128, {{"kind", "concrete"}, {"world", 4}});
+    tex("brick", 128, 128, {{"kind", "brick"}, {"world", 2}});
+    tex("windows", 128, 128, {{"kind", "windows"}, {"world", 7}});
+    tex("kerb", 64, 64, {{"kind", "kerb"}, {"world", 2}});
+    tex("crossing", 128, 128, {{"kind", "crossing"}});
+    tex("bark", 64, 64, {{"kind", "bark"}, {"world", 1.5}});
+    tex("leaves", 64, 64, {{"kind", "leaves"}, {"world", 2}});
+    for (const std::string& shape : padShapeNames()) {
+        std::string name = "icon" + shape;
+        name[4] = char(std::toupper(static_cast<unsigned char>(name[4])));
+        tex(name, 96, 96, {{"kind", "pad"}, {"shape", shape}});
+    }
 
     auto clip = [&](const std::string& name, float length, json recipe) {
         if (!res.clip(name)) res.addClip({name, length, std::move(recipe)});
