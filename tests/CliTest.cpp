@@ -104,7 +104,7 @@ TEST_F(CliTest, VersionAndHelpPrintAndExitZero) {
     Result h = run({"--help"});
     EXPECT_EQ(h.status, 0);
     for (const char* option : {"--headless", "--data-dir DIR", "--config FILE", "--scene NAME", "--script FILE",
-                               "--log FILE", "--frames N", "--level N", "--version"})
+                               "--log FILE", "--frames N", "--level N", "--record FILE", "--version"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
 }
 
@@ -141,6 +141,9 @@ TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
          "none.play: cannot read"},
         {{"--headless", "--data-dir", dir, "--config", config, "--log", (scratch / "no/such/dir.log").string()},
          "dir.log: cannot open for writing"},
+        {{"--headless", "--data-dir", dir, "--config", config, "--record", (scratch / "no/such/run.play").string()},
+         "--record " + (scratch / "no/such/run.play").string() + ": cannot open for writing"},
+        {{"--headless", "--record"}, "option --record needs a value"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);
@@ -211,6 +214,37 @@ TEST_F(CliTest, LevelStoresTheLevelAndStartsInTheGameplayScene) {
     writeFile(scriptFile(), "expect setting int level_number == 3\n");
     r = run({"--headless", "--data-dir", fresh.string(), "--script", scriptFile().string()});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A run driven only by input (keys, a held axis, frame times that change) and recorded, then
+// played back in a fresh data folder, ends the same way: the same dialog, the same time.
+TEST_F(CliTest, ARecordedRunPlaysBackToTheSameEnd) {
+    const fs::path recording = scratch / "recorded.play";
+    writeFile(scriptFile(), "frames 2\nkey tap Return\nframes 2\nkey tap Return\nframes 30\n"
+                            "key tap LeftShift\nuntil active SitDown true within 4\n"
+                            "dt 0.021\nkey down Up\nframes 40\ndt 0.0125\naxis Horizontal 0.25\nframes 5\n"
+                            "axis Horizontal 0\ndt 0.016666666666666666\n"
+                            "until active SuccessDialog true within 40\nkey up Up\nframes 3\n"
+                            "print text HUD/SuccessDialog/FinalTime\nprint position car1\n");
+    Result first = run({"--headless", "--data-dir", (data / "first").string(), "--level", "2", "--record",
+                        recording.string(), "--script", scriptFile().string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto at = first.out.find("\"Time recorded: ");
+    ASSERT_NE(at, std::string::npos) << first.out;
+    const std::string shown = first.out.substr(at, first.out.find('\n', at) - at);
+    // Where the car stopped, to the printed precision: a frame's time or input off shows here.
+    const auto nl = first.out.find('\n', at) + 1;
+    const std::string stoppedAt = first.out.substr(first.out.find(": ", nl) + 2, first.out.find('\n', nl) - first.out.find(": ", nl) - 2);
+
+    const std::string recorded = readFile(recording);
+    for (const char* line : {"setting int level_number 2\n", "load GamePlay\n", "key down LeftShift\n",
+                             "dt 0.021\n", "axis Horizontal 0.25\n", "key up Up\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+
+    writeFile(scriptFile(), recorded + "expect active HUD/SuccessDialog true\nexpect text HUD/SuccessDialog/FinalTime " +
+                                shown + "\nexpect position car1 " + stoppedAt + " 0.0001\n");
+    Result again = run({"--headless", "--data-dir", (data / "again").string(), "--script", scriptFile().string()});
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST_F(CliTest, ASettingWrittenByOneRunIsReadByTheNextInTheSameDataDir) {

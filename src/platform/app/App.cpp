@@ -23,6 +23,7 @@
 #include "platform/app/PlayScript.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/app/ReportingFrameDriver.h"
+#include "platform/app/RunRecorder.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/app/WindowFrameDriver.h"
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "                   rendering.quality, else auto, which picks low for software renderers)\n"
     "  --frame-report FILE  when the game quits, write its frame times (count, median, 99th percentile,\n"
     "                   maximum, frames over 16.7 ms and over 700 ms) to FILE\n"
+    "  --record FILE    write what the player does to FILE as a play script that --script plays back\n"
     "  --help           show this and quit\n"
     "  --version        show the version and quit\n"
     "\n"
@@ -62,7 +64,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
-    std::optional<std::string> dataDir, config, scene, script, log, frameReport, quality;
+    std::optional<std::string> dataDir, config, scene, script, log, frameReport, quality, record;
     std::optional<int> level;
     std::optional<long long> frames;
 };
@@ -116,6 +118,7 @@ Options parseOptions(int argc, char** argv, const LevelOption* levels) {
             if (!GlRenderer::parseQuality(*o.quality, q))
                 throw UsageError("option --quality needs auto, low or high, found '" + *o.quality + "'");
         }
+        else if (name == "--record") set(o.record);
         else if (name == "--frames") {
             if (o.frames) throw UsageError("option --frames is given twice");
             const std::string v = value();
@@ -207,6 +210,25 @@ std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const Build
 std::string sceneNames(const std::vector<SceneEntry>& list) {
     std::string out;
     for (auto& s : list) out += (out.empty() ? "" : ", ") + s.name;
+    return out;
+}
+
+std::string settingLines(const SettingsStore& store) {
+    std::string out;
+    for (const auto& [key, v] : store.values()) {
+        if (const int* n = std::get_if<int>(&v)) out += "setting int " + scriptWord(key) + " " + std::to_string(*n) + "\n";
+        else if (const std::string* t = std::get_if<std::string>(&v))
+            out += "setting string " + scriptWord(key) + " " + scriptWord(*t) + "\n";
+        // A float has no script line; none of the game's settings is one.
+    }
+    return out;
+}
+
+// How a recorded run starts: the stored settings as they were, then the scene it began in,
+// loaded anew so that it sees them (playback starts wherever the build starts).
+std::string startLines(Engine& engine, const std::string& scene) {
+    std::string out = settingLines(engine.settings());
+    out += "load " + scriptWord(scene) + "\nframes 1\n";
     return out;
 }
 
@@ -308,6 +330,16 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
         script->setScreenshotWriter(driver->screenshotWriter());
     }
 
+    std::unique_ptr<RunRecorder> recorder;
+    if (options.record) {
+        try {
+            recorder = std::make_unique<RunRecorder>(*options.record, engine);
+        } catch (const std::runtime_error& e) {
+            throw StartError(e.what());
+        }
+        recorder->preamble(startLines(engine, buildList[static_cast<size_t>(first)].name));
+    }
+
     for (long long frames = 0;; ++frames) {
         if (engine.quitRequested()) {
             if (script) script->gameQuit();
@@ -316,7 +348,9 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
         if (options.frames && frames >= *options.frames) break;
         if (script && !script->beforeFrame()) break;
         if (!driver->frame(engine)) engine.quit(0);
+        if (recorder) recorder->afterFrame(engine);
     }
+    if (recorder) recorder->finish();
 
     if (engine.quitRequested() && engine.exitStatus() != 0) {
         // With the log kept off standard error, say there why the game stopped.

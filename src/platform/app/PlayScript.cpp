@@ -656,6 +656,8 @@ std::string lineText(const std::string& file, int line) { return file + ":" + st
 
 } // namespace
 
+std::string scriptWord(std::string_view text) { return shown(Word{std::string(text), false}); }
+
 std::vector<ScriptCommand> parsePlayScript(std::string_view text, const std::string& file) {
     std::vector<ScriptCommand> out;
     int lineNo = 0;

@@ -119,6 +119,9 @@ struct ScriptCommand {
     ScriptCondition condition;      // expect, until; what print writes (no comparison)
 };
 
+// A word as a script writes it: quoted (with its escapes) when it needs to be.
+std::string scriptWord(std::string_view text);
+
 // Parses a script; `file` names it in messages. Throws ScriptError for an unknown command or
 // condition, a wrong number of words, a bad number, an unknown key name or an open quote.
 std::vector<ScriptCommand> parsePlayScript(std::string_view text, const std::string& file);

@@ -168,6 +168,7 @@ void Engine::frame(double realSeconds) {
 
     const double unscaled = std::clamp(frameTime_.value_or(realSeconds), 0.0, 1.0 / 3.0);
     time_.unscaledDeltaTime = static_cast<float>(unscaled);
+    time_.unscaledDeltaSeconds = unscaled;
     time_.deltaTime = static_cast<float>(unscaled * time_.timeScale);
     time_.time += time_.deltaTime;
     time_.unscaledTime += unscaled;

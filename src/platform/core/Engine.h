@@ -30,6 +30,7 @@ struct Time {
     float timeScale = 1;
     float deltaTime = 0;         // this frame's, scaled
     float unscaledDeltaTime = 0; // this frame's real time, capped
+    double unscaledDeltaSeconds = 0; // the same before rounding to float, so a recorded run repeats it
     float fixedDeltaTime = 0.02f;
     double time = 0;         // game time: the sum of scaled frame times
     double unscaledTime = 0; // the sum of unscaled frame times

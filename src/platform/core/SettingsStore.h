@@ -83,6 +83,8 @@ public:
     void retryWaitingWrites();
 
     using Value = std::variant<int, float, std::string>;
+    // Every stored setting, in key order (a recorded run starts from them).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
 private:
     SettingsStore(sqlite3* db, std::filesystem::path file, Log& log);

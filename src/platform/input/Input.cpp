@@ -65,6 +65,7 @@ void Input::beginFrame(float dt) {
             break;
         }
     }
+    if (keepEvents_) frameEvents_.swap(queue_);
     queue_.clear();
     accel_ = pendingAccel_;
 
@@ -77,6 +78,12 @@ void Input::beginFrame(float dt) {
         if (std::fabs(raw - s) <= step) s = raw;
         else s += raw > s ? step : -step;
     }
+}
+
+bool Input::axisBeyondKeys(std::string_view name) const {
+    if (holds_.find(name) != holds_.end()) return true;
+    auto it = device_.find(name);
+    return it != device_.end() && it->second != 0;
 }
 
 float Input::axis(std::string_view name) const {

@@ -53,16 +53,23 @@ public:
     // How many input events arrived in this frame (each gets its own GUI event).
     int eventCount() const { return eventCount_; }
 
-private:
     struct Event {
         enum Kind { Key, Move, Button } kind;
         std::string key;
         bool down = false;
         Vec2 pos{0};
     };
+    // While kept, the events this frame applied, in their order (a recorded run reads them).
+    void keepFrameEvents(bool keep) { keepEvents_ = keep; }
+    const std::vector<Event>& frameEvents() const { return frameEvents_; }
+    // A pad stick or a held axis moved this axis, not only keys.
+    bool axisBeyondKeys(std::string_view name) const;
+
+private:
     float rawFromDevices(const std::string& name) const;
 
-    std::vector<Event> queue_;
+    std::vector<Event> queue_, frameEvents_;
+    bool keepEvents_ = false;
     std::set<std::string> held_, wentDown_, wentUp_;
     Vec2 pointer_{0};
     bool pointerHeld_ = false, pointerWentDown_ = false, pointerWentUp_ = false;
