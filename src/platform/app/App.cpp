@@ -274,6 +274,7 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     } catch (const BuildSettingsError& e) {
         throw StartError(e.what());
     }
+    log.write("build settings " + configFile.string() + ", assets in " + settings.assetRoot.string());
 
     std::unique_ptr<FrameDriver> driver = makeFrameDriver(options, settings);
     if (options.frameReport) {
