@@ -298,6 +298,52 @@ TEST_F(EngineTest, MessagesCallTheOperationOnEveryBehaviourThatHasIt) {
     EXPECT_EQ(b.counter, 3);
 }
 
+// Switches another behaviour off from its own per-frame handler.
+class Switcher : public Behaviour {
+public:
+    Component* target = nullptr;
+    void onUpdate() override {
+        if (target) target->setEnabled(false);
+    }
+};
+
+TEST_F(EngineTest, HandlerPassesKeepCreationOrderThroughSwitchingOffAndOn) {
+    engine.types().type<Switcher>("Switcher");
+    auto updates = [&] {
+        std::vector<std::string> out;
+        for (auto& e : journal)
+            if (e.ends_with(":update")) out.push_back(e);
+        journal.clear();
+        return out;
+    };
+    GameObject& a = engine.createObject("A");
+    Probe& pa = probeOn(a, "a");
+    auto& s = a.add<Switcher>();
+    GameObject& b = engine.createObject("B");
+    probeOn(b, "b");
+    GameObject& c = engine.createObject("C");
+    probeOn(c, "c");
+    frames(1);
+    journal.clear();
+
+    pa.setEnabled(false);
+    b.setActive(false);
+    frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"c:update"}));
+    b.setActive(true);
+    pa.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a:update", "b:update", "c:update"}));
+
+    // Switched off by one that runs before it in the same pass: not called from then on.
+    s.target = c.get<Probe>();
+    frames(2);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a:update", "b:update", "a:update", "b:update"}));
+    engine.destroy(&b); // at the end of the frame
+    frames(2);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a:update", "b:update", "a:update"}));
+}
+
 class Thrower : public Behaviour {
 public:
     int updates = 0;

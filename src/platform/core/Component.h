@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -69,6 +70,8 @@ private:
     bool started_ = false;
     bool wasLive_ = false;
     bool destroyPending_ = false;
+    unsigned listed_ = 0;        // the handler passes whose lists hold this component
+    std::uint64_t createdAt_ = 0; // creation order, which the handler passes keep
 };
 
 } // namespace sc

@@ -15,6 +15,12 @@ namespace {
 // Game time is a sum of float frame times; a wait counts as over when it is this close.
 constexpr double kTimeSlack = 1e-6;
 
+// The need each handler pass answers, by Engine::Pass.
+constexpr unsigned kPassNeeds[] = {Component::NeedsFixedUpdate, Component::NeedsUpdate, Component::NeedsLateUpdate,
+                                   Component::NeedsGui};
+constexpr unsigned kAllPasses =
+    Component::NeedsFixedUpdate | Component::NeedsUpdate | Component::NeedsLateUpdate | Component::NeedsGui;
+
 } // namespace
 
 struct Engine::RunningRoutine {
@@ -75,14 +81,8 @@ void Engine::quit(int status) {
 
 // ---- handlers ---------------------------------------------------------------------------
 
-void Engine::guarded(Component& c, const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log_.error(c.object().path() + ": " + c.type().name + " " + what + ": " + e.what());
-    } catch (...) {
-        log_.error(c.object().path() + ": " + c.type().name + " " + what + ": unknown failure");
-    }
+void Engine::handlerFailed(Component& c, const char* what, const char* message) {
+    log_.error(c.object().path() + ": " + c.type().name + " " + what + ": " + message);
 }
 
 bool Engine::callOp(Component& c, std::string_view op, const OpArg& arg) {
@@ -111,17 +111,20 @@ void Engine::refreshOne(GameObject& o) {
         if (c->destroyPending_) continue;
         if (active && !c->created_) {
             c->created_ = true;
+            c->createdAt_ = ++createdCount_;
             components_.push_back(c);
-            pendingStart_.push_back(c);
             guarded(*c, "created", [c] { c->onCreate(); });
         }
         if (!c->created_) continue;
         const bool live = c->live();
         if (live && !c->wasLive_) {
             c->wasLive_ = true;
+            if (!c->started_) pendingStart_.push_back(c);
+            relist(*c);
             guarded(*c, "enabled", [c] { c->onEnable(); });
         } else if (!live && c->wasLive_) {
             c->wasLive_ = false;
+            relist(*c);
             guarded(*c, "disabled", [c] { c->onDisable(); });
         }
         // Deactivation ends timed sequences; disabling alone does not.
@@ -130,33 +133,45 @@ void Engine::refreshOne(GameObject& o) {
 }
 
 void Engine::runStarts() {
+    // Starting may create components that want starting too: a few rounds, as they come.
     for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
-        std::vector<Component*> list = std::move(pendingStart_);
-        pendingStart_.clear();
-        std::vector<Component*> waiting;
-        bool startedAny = false;
-        for (Component* c : list) {
-            if (c->destroyPending_ || c->started_) continue;
-            if (!c->live()) {
-                waiting.push_back(c);
-                continue;
-            }
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
+            // One switched off before its start is queued again when it goes live.
+            if (c->destroyPending_ || c->started_ || !c->live()) continue;
             c->started_ = true;
-            startedAny = true;
+            relist(*c);
             guarded(*c, "started", [c] { c->onStart(); });
         }
-        pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
-        if (!startedAny) break;
+        startBatch_.clear();
     }
 }
 
-void Engine::runHandlers(unsigned need, void (Component::*handler)(), const char* what) {
-    std::vector<Component*> list;
-    list.reserve(components_.size());
-    for (Component* c : components_)
-        if (c->started_ && (c->needs() & need) && c->live()) list.push_back(c);
+void Engine::relist(Component& c) {
+    const unsigned want = c.started_ && c.wasLive_ && !c.destroyPending_ ? c.needs() & kAllPasses : 0;
+    if (want == c.listed_) return;
+    for (int p = 0; p < PassCount; ++p) {
+        const unsigned bit = kPassNeeds[p];
+        if ((want & bit) == (c.listed_ & bit)) continue;
+        std::vector<Component*>& list = passLists_[p];
+        // Mostly the newest component, so mostly the end of the list.
+        auto at = std::lower_bound(list.begin(), list.end(), c.createdAt_,
+                                   [](const Component* x, std::uint64_t n) { return x->createdAt_ < n; });
+        if (want & bit) list.insert(at, &c);
+        else if (at != list.end() && *at == &c) list.erase(at);
+    }
+    c.listed_ = want;
+}
+
+void Engine::runHandlers(Pass pass, void (Component::*handler)(), const char* what) {
+    if (passLists_[pass].empty()) return;
+    if (passCopies_.size() <= static_cast<size_t>(passDepth_)) passCopies_.emplace_back();
+    std::vector<Component*>& list = passCopies_[static_cast<size_t>(passDepth_)];
+    list.assign(passLists_[pass].begin(), passLists_[pass].end());
+    ++passDepth_;
     for (Component* c : list)
         if (c->live()) guarded(*c, what, [c, handler] { (c->*handler)(); });
+    --passDepth_;
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -182,7 +197,7 @@ void Engine::frame(double realSeconds) {
     for (int n = 0; time_.timeScale > 0 && accumulator_ + 1e-9 >= step && n < 1000; ++n) {
         time_.inFixedStep = true;
         runStarts();
-        runHandlers(Component::NeedsFixedUpdate, &Component::onFixedUpdate, "physics step");
+        runHandlers(FixedPass, &Component::onFixedUpdate, "physics step");
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         accumulator_ -= step;
@@ -190,19 +205,19 @@ void Engine::frame(double realSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
 
     runStarts();
-    runHandlers(Component::NeedsUpdate, &Component::onUpdate, "per frame");
+    runHandlers(UpdatePass, &Component::onUpdate, "per frame");
     resumeRoutines();
     runTimers();
-    runHandlers(Component::NeedsLateUpdate, &Component::onLateUpdate, "after frame");
+    runHandlers(LatePass, &Component::onLateUpdate, "after frame");
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     guiEvent_ = GuiEvent::Layout;
-    runHandlers(Component::NeedsGui, &Component::onGui, "GUI");
+    runHandlers(GuiPass, &Component::onGui, "GUI");
     guiEvent_ = GuiEvent::Repaint;
-    runHandlers(Component::NeedsGui, &Component::onGui, "GUI");
+    runHandlers(GuiPass, &Component::onGui, "GUI");
     for (int i = 0; i < input_.eventCount(); ++i) {
         guiEvent_ = GuiEvent::Input;
-        runHandlers(Component::NeedsGui, &Component::onGui, "GUI");
+        runHandlers(GuiPass, &Component::onGui, "GUI");
     }
     guiEvent_ = GuiEvent::Layout;
     // By index: a hook may add a system.
@@ -510,6 +525,7 @@ void Engine::teardown(GameObject& o, std::vector<Component*>& dying) {
         Component* p = c.get();
         if (p->destroyPending_) continue;
         p->destroyPending_ = true;
+        relist(*p);
         if (p->wasLive_) {
             p->wasLive_ = false;
             guarded(*p, "disabled", [p] { p->onDisable(); });
@@ -551,6 +567,7 @@ void Engine::destroyNow(GameObject& o) {
 void Engine::destroyComponentNow(Component& c) {
     if (c.destroyPending_) return;
     c.destroyPending_ = true;
+    relist(c);
     if (c.wasLive_) {
         c.wasLive_ = false;
         guarded(c, "disabled", [&c] { c.onDisable(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -185,8 +186,17 @@ public:
     int runningRoutines() const;
     // Calls an operation by name on one component; false when it has none of that name.
     bool callOp(Component& c, std::string_view op, const OpArg& arg = {});
-    // Runs fn, logging (not throwing) what it throws, with `what` naming the handler.
-    void guarded(Component& c, const char* what, const std::function<void()>& fn);
+    // Runs fn, logging (not throwing) what it throws, with `what` naming the handler. A template,
+    // so that calling a handler through it costs no allocation.
+    template <class F> void guarded(Component& c, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            handlerFailed(c, what, e.what());
+        } catch (...) {
+            handlerFailed(c, what, "unknown failure");
+        }
+    }
     // Brings a subtree's life-cycle state up to date after activation or enabling.
     void refresh(GameObject& root);
     void componentAdded(Component& c);
@@ -198,8 +208,13 @@ private:
     struct RunningRoutine;
     struct Timer;
 
+    // The frame's handler passes, each with its own list of the live, started components that
+    // need it, in creation order; activation, enabling and destruction keep them up to date.
+    enum Pass { FixedPass, UpdatePass, LatePass, GuiPass, PassCount };
+    void handlerFailed(Component& c, const char* what, const char* message);
     void runStarts();
-    void runHandlers(unsigned need, void (Component::*handler)(), const char* what);
+    void runHandlers(Pass pass, void (Component::*handler)(), const char* what);
+    void relist(Component& c);
     void resumeRoutines();
     void advance(RunningRoutine& r);
     void runTimers();
@@ -230,7 +245,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::map<std::string, GameObject*, std::less<>> templates_;
     std::vector<Component*> components_;   // every created component, in creation order
-    std::vector<Component*> pendingStart_; // created, not yet started
+    std::vector<Component*> pendingStart_; // gone live, not yet started
+    std::vector<Component*> startBatch_;   // the ones being started now
+    std::vector<Component*> passLists_[PassCount];
+    // Each pass walks a copy of its list, as handlers may change it; the copies keep their
+    // storage, one for each level of passes run from inside a handler.
+    std::deque<std::vector<Component*>> passCopies_;
+    int passDepth_ = 0;
+    std::uint64_t createdCount_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<std::unique_ptr<Timer>> timers_;
