@@ -54,11 +54,16 @@ void TrafficCollision::onCollisionEnter(const Collision& c) {
     if (!c.collider || !stopsFor(&c.collider->object())) return;
     pause();
     once = false;
+    // One crash wait at a time: a car pressed against this one touches it again and again, and
+    // a wait for every touch would let it go for a frame each time one ends, shoving the car.
+    if (waiting_) return;
+    waiting_ = true;
     startRoutine(WWait());
 }
 
 Routine TrafficCollision::WWait() {
     co_await waitSeconds(kCrashWait);
+    waiting_ = false;
     if (mover_) mover_->resume();
     turnTyres();
     once = true;

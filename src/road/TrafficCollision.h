@@ -38,6 +38,7 @@ private:
     void turnTyres();
 
     WaypointMover* mover_ = nullptr;
+    bool waiting_ = false;
 };
 
 } // namespace sc
