@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "road/RoadTypes.h"
 #include "vehicle/ElevatorTypes.h"
 
 namespace sc::test {
@@ -99,6 +100,7 @@ protected:
         log.setEcho(false);
         registerElevatorTypes(engine.types());
         registerGoalTypes(engine.types());
+        registerRoadTypes(engine.types());
         registerStandIns(engine.types());
         const BuildSettings s = loadBuildSettings(kElevatorFixture / "build-settings.json");
         engine.time().fixedDeltaTime = static_cast<float>(s.fixedTimestep);
