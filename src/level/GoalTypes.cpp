@@ -5,6 +5,8 @@
 #include "level/Finish.h"
 #include "level/FinishLine.h"
 #include "level/MissionComplete.h"
+#include "level/RunProgress.h"
+#include "shell/VehicleManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiText.h"
 
@@ -14,6 +16,11 @@ void registerGoalTypes(TypeRegistry& types) {
     types.type<Finish>("Finish").field("success", &Finish::success).routine("start", &Finish::start);
 
     types.type<FinishLine>("FinishLine").field("clip", &FinishLine::clip);
+
+    types.type<RunProgress>("RunProgress")
+        .field("label", &RunProgress::label)
+        .field("manager", &RunProgress::manager)
+        .field("goals", &RunProgress::goals);
 
     types.type<MissionComplete>("MissionComplete")
         .field("MainCamera", &MissionComplete::MainCamera)
