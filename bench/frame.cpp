@@ -5,6 +5,7 @@
 //   PlayerCars/N    N elevating cars on flat ground, driving; per_car_us is the frame over N
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -18,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/kit/VehicleController.h"
 #include "platform/physics/PlaneCollider.h"
+#include "platform/render/ProceduralAssets.h"
 
 // ---- counting allocator -----------------------------------------------------------------------
 
@@ -125,12 +127,15 @@ struct GameEngine {
         const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
         engine.setAssetRoot(root);
         engine.resources().load(root);
+        sc::ProceduralAssets::addBuiltins(engine.resources());
         engine.setBuildList(sc::loadBuildList(root / "scenes" / "build-list.json", root));
     }
     // Plays script lines as a player would, frame by frame; false when one failed.
     bool play(const char* text) {
         sc::PlayScript script(engine, "bench", sc::parsePlayScript(text, "bench"));
         while (script.beforeFrame()) engine.frame();
+        if (script.failed())
+            for (const std::string& line : log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
         return !script.failed();
     }
 };
