@@ -100,10 +100,12 @@ void VehicleController::prePhysicsStep(float) {
     const float fade = std::clamp((cap - along) / std::max(1.0f, cap * 0.05f), 0.0f, 1.0f);
     const float drive = brake > 0.01f ? 0.0f : throttle * maxMotorTorque * fade * (reverseInput ? -1.0f : 1.0f);
 
-    std::vector<WheelCollider*> driven;
-    if (driveType != DriveType::RearWheelDrive) driven.insert(driven.end(), front_.begin(), front_.end());
-    if (driveType != DriveType::FrontWheelDrive) driven.insert(driven.end(), rear_.begin(), rear_.end());
-    if (driven.empty()) driven = wheels_;
+    // The driven wheels: the front, the rear or both; every wheel when that leaves none.
+    const bool frontDriven = driveType != DriveType::RearWheelDrive;
+    const bool rearDriven = driveType != DriveType::FrontWheelDrive;
+    size_t driven = (frontDriven ? front_.size() : 0) + (rearDriven ? rear_.size() : 0);
+    const bool allDriven = driven == 0;
+    if (allDriven) driven = wheels_.size();
 
     const float steerLimit =
         maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) *
@@ -111,15 +113,16 @@ void VehicleController::prePhysicsStep(float) {
     const float perWheelBrake = brake * maxBrakeTorque / static_cast<float>(wheels_.size());
     const float idleBrake = throttle <= 0 && brake <= 0 ? engineBrakeTorque / static_cast<float>(wheels_.size()) : 0.0f;
     for (WheelCollider* w : wheels_) {
-        const bool isDriven = std::find(driven.begin(), driven.end(), w) != driven.end();
+        const bool isFront = std::find(front_.begin(), front_.end(), w) != front_.end();
         const bool isRear = std::find(rear_.begin(), rear_.end(), w) != rear_.end();
-        w->motorTorque = isDriven ? drive / static_cast<float>(driven.size()) : 0.0f;
+        const bool isDriven = allDriven || (isFront && frontDriven) || (isRear && rearDriven);
+        w->motorTorque = isDriven ? drive / static_cast<float>(driven) : 0.0f;
         w->brakeTorque = perWheelBrake + idleBrake;
         if (isRear && handbrake > 0) {
             w->brakeTorque += handbrake * handbrakeTorque / static_cast<float>(std::max<size_t>(1, rear_.size()));
             w->motorTorque = 0;
         }
-        w->steerAngle = std::find(front_.begin(), front_.end(), w) != front_.end() ? steerInput * steerLimit : 0.0f;
+        w->steerAngle = isFront ? steerInput * steerLimit : 0.0f;
     }
 
     // Engine revolutions for the gauges: gears share the forward speed range evenly.

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Collider.h"
@@ -40,8 +41,7 @@ void call(Component& c, Kind k, Collider& other, const Collision& col) {
 
 // Hands each event to both sides. Before every single call both colliders must still be in the
 // world and the receiving object active, so that what a handler switches off hears nothing more.
-void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& events) {
-    std::vector<Component*> list;
+void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& events, std::vector<Component*>& list) {
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             const std::uint64_t selfId = side == 0 ? e.a : e.b, otherId = side == 0 ? e.b : e.a;
@@ -106,7 +106,14 @@ void deliverEnded(Engine& engine, PhysicsWorldImpl& world, Collider& gone, Rigid
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)) {}
+struct PhysicsSystem::Scratch {
+    std::vector<VehicleController*> vehicles;
+    std::vector<Event> events;
+    std::vector<Component*> receivers;
+};
+
+PhysicsSystem::PhysicsSystem(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)), scratch_(std::make_unique<Scratch>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
     for (VehicleController* v : vehicles_) v->physics_ = nullptr;
@@ -115,18 +122,24 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem* PhysicsSystem::of(Engine& engine) { return engine.system<PhysicsSystem>(); }
 
 void PhysicsSystem::physicsStep(Engine& engine, float dt) {
-    // A controller may leave the list while another one runs (its handler switches it off).
-    std::vector<VehicleController*> live = vehicles_;
-    for (VehicleController* v : live)
-        if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end())
-            engine.guarded(*v, "physics step", [&] { v->prePhysicsStep(dt); });
-    std::vector<PhysicsWorldImpl::ContactEvent> events;
-    impl_->step(dt, events);
-    live = vehicles_;
-    for (VehicleController* v : live)
-        if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end())
-            engine.guarded(*v, "physics step", [&] { v->postPhysicsStep(dt); });
-    deliver(engine, *impl_, events);
+    runVehicles(engine, dt, true);
+    scratch_->events.clear();
+    impl_->step(dt, scratch_->events);
+    runVehicles(engine, dt, false);
+    deliver(engine, *impl_, scratch_->events, scratch_->receivers);
+}
+
+void PhysicsSystem::runVehicles(Engine& engine, float dt, bool beforeStep) {
+    // The controllers as the pass began. One may leave the list while another runs (its handler
+    // switches it off): only then is each one looked for before it is called.
+    std::vector<VehicleController*>& live = scratch_->vehicles;
+    live.assign(vehicles_.begin(), vehicles_.end());
+    const std::uint64_t removals = vehicleRemovals_;
+    for (VehicleController* v : live) {
+        if (vehicleRemovals_ != removals && std::find(vehicles_.begin(), vehicles_.end(), v) == vehicles_.end()) continue;
+        if (beforeStep) engine.guarded(*v, "physics step", [&] { v->prePhysicsStep(dt); });
+        else engine.guarded(*v, "physics step", [&] { v->postPhysicsStep(dt); });
+    }
 }
 
 Vec3 PhysicsSystem::gravity() const { return impl_->gravity(); }
@@ -172,12 +185,12 @@ void PhysicsSystem::addBody(RigidBody& b) { impl_->addBody(b); }
 void PhysicsSystem::removeBody(RigidBody& b) { impl_->removeBody(b); }
 
 void PhysicsSystem::addVehicle(VehicleController& v) {
-    if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+    if (v.physics_ != this) vehicles_.push_back(&v);
     v.physics_ = this;
 }
 
 void PhysicsSystem::removeVehicle(VehicleController& v) {
-    std::erase(vehicles_, &v);
+    if (std::erase(vehicles_, &v)) ++vehicleRemovals_;
     v.physics_ = nullptr;
 }
 

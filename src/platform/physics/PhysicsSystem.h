@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -87,9 +88,15 @@ public:
     int colliderCount() const;
 
 private:
+    // Lists a step fills and empties again, kept for their storage.
+    struct Scratch;
+    void runVehicles(Engine& engine, float dt, bool beforeStep);
+
     Engine& engine_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
+    std::unique_ptr<Scratch> scratch_;
     std::vector<VehicleController*> vehicles_;
+    std::uint64_t vehicleRemovals_ = 0;
 };
 
 } // namespace sc
