@@ -26,6 +26,8 @@
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/sdk/DesktopDeviceBackend.h"
+#include "platform/sdk/DeviceServices.h"
 #include "platform/app/WindowFrameDriver.h"
 
 namespace sc {
@@ -299,6 +301,11 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     engine.targetFrameRate = settings.targetFrameRate;
     engine.setSettings(std::move(store));
     setNetworkProbe(engine, settings.network);
+    DeviceServices& device = options.headless
+                                 ? DeviceServices::of(engine)
+                                 : DeviceServices::install(engine, std::make_unique<DesktopDeviceBackend>(settings.storePagePrefix));
+    device.build = {settings.applicationId, settings.displayName, settings.storePagePrefix, settings.developerPage,
+                    settings.privacyPolicyPage};
     if (registerGame) registerGame(engine.types());
     engine.setAssetRoot(settings.assetRoot);
     engine.setBuildList(buildList);
