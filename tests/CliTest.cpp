@@ -247,6 +247,20 @@ TEST_F(CliTest, ARecordedRunPlaysBackToTheSameEnd) {
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
+TEST_F(CliTest, YesInTheMainMenusExitDialogQuitsWithStatusZero) {
+    // The packaged game from its first scene; the frame report shows how soon it stopped (the
+    // script would otherwise wait out 100 s, cut to 600 frames).
+    writeFile(scriptFile(), "until scene MainMenu within 2\nframes 1\nclick Menu/Exit\nframes 1\n"
+                            "click ExitDialog/Box/Yes\nwait 100\n");
+    const fs::path report = scratch / "frames.txt";
+    Result r = run({"--headless", "--data-dir", data.path().string(), "--script", scriptFile().string(), "--frames", "600",
+                    "--frame-report", report.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string frames = readFile(report);
+    ASSERT_TRUE(frames.starts_with("frames ")) << frames;
+    EXPECT_LT(std::stoi(frames.substr(7)), 20) << frames;
+}
+
 TEST_F(CliTest, ASettingWrittenByOneRunIsReadByTheNextInTheSameDataDir) {
     ASSERT_EQ(play("setting int Coins 42\nsetting string Name \"Ann Lee\"\n", data.path()).status, 0);
     EXPECT_TRUE(fs::exists(data / "settings.sqlite"));

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
@@ -7,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "props/PropsTypes.h"
 #include "road/RoadTypes.h"
+#include "shell/MenuTypes.h"
 #include "shell/ShellTypes.h"
 #include "vehicle/ElevatorTypes.h"
 #include "vehicle/VehicleTypes.h"
@@ -24,6 +26,8 @@ void registerGameTypes(TypeRegistry& types) {
     registerPropsTypes(types);
     registerPathfindingTypes(types);
     registerRoadTypes(types);
+    registerMenuTypes(types);
+    registerAdsTypes(types);
 }
 
 } // namespace sc

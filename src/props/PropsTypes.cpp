@@ -10,6 +10,7 @@
 #include "props/CompetitionMenu.h"
 #include "props/ConstructionPath.h"
 #include "props/GravityController.h"
+#include "props/Healthbar_NativeAd.h"
 #include "props/MenuUnitBase.h"
 #include "props/NewBehaviourScript.h"
 #include "props/ObjectRotate.h"
@@ -17,6 +18,7 @@
 #include "props/QIndex.h"
 #include "props/TriggerEvent.h"
 #include "props/Selector.h"
+#include "props/SpinnerScript.h"
 #include "props/controlHub.h"
 
 namespace sc {
@@ -95,6 +97,12 @@ void registerPropsTypes(TypeRegistry& types) {
         .field("triggerTag", &TriggerEvent::triggerTag)
         .field("onEnter", &TriggerEvent::onEnter)
         .field("entered", &TriggerEvent::entered);
+    types.type<SpinnerScript>("SpinnerScript")
+        .field("circularSilder", &SpinnerScript::circularSilder)
+        .field("time", &SpinnerScript::time);
+    types.type<Healthbar_NativeAd>("Healthbar_NativeAd")
+        .field("circularSilder", &Healthbar_NativeAd::circularSilder)
+        .field("time", &Healthbar_NativeAd::time);
 }
 
 } // namespace sc
