@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target stiltcar
-# Until the menus exist, a plain start goes straight to the level stored as "level_number".
-[ $# -gt 0 ] || set -- --scene GamePlay
+# A plain start begins at the first scene of the build, as the game ships; --level N or
+# --scene NAME go straight there.
 exec build/stiltcar "$@"
