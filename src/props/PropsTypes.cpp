@@ -1,6 +1,7 @@
 #include "props/PropsTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "props/Anim.h"
 #include "props/AnimBro.h"
