@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/app/FrameReport.h"
@@ -14,13 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How far the median and the 99th percentile may be from the exact figures.
+constexpr double kResolution = 0.0025;
+
 TEST(FrameReportTest, SummaryOfKnownTimes) {
     FrameReport r;
     for (int ms = 1; ms <= 100; ++ms) r.add(ms / 1000.0);
     FrameReport::Summary s = r.summary();
     EXPECT_EQ(s.frames, 100u);
-    EXPECT_NEAR(s.medianMs, 50.5, 1e-9);
-    EXPECT_NEAR(s.p99Ms, 99, 1e-9);
+    EXPECT_NEAR(s.medianMs, 50.5, 50.5 * kResolution);
+    EXPECT_NEAR(s.p99Ms, 99, 99 * kResolution);
     EXPECT_NEAR(s.maxMs, 100, 1e-9);
     EXPECT_EQ(s.over16ms, 84u); // 17 .. 100
     EXPECT_EQ(s.over700ms, 0u);
@@ -31,6 +37,32 @@ TEST(FrameReportTest, SummaryOfKnownTimes) {
     EXPECT_EQ(s.over700ms, 1u);
     EXPECT_EQ(s.over16ms, 85u);
     EXPECT_NEAR(s.maxMs, 800, 1e-9);
+}
+
+TEST(FrameReportTest, AMillionFramesAreSummedUpInTheSameSpaceAsAFew) {
+    // Mostly quick frames with a tail of slow ones, as a level with hitches gives.
+    std::mt19937 random(7);
+    std::lognormal_distribution<double> ms(std::log(6.0), 0.6);
+    std::vector<double> all;
+    FrameReport r;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double t = ms(random);
+        all.push_back(t);
+        r.add(t / 1000.0);
+    }
+    std::sort(all.begin(), all.end());
+    const FrameReport::Summary s = r.summary();
+    EXPECT_EQ(s.frames, all.size());
+    const double median = (all[all.size() / 2 - 1] + all[all.size() / 2]) / 2;
+    const double p99 = all[static_cast<size_t>(std::ceil(0.99 * double(all.size()))) - 1];
+    EXPECT_NEAR(s.medianMs, median, median * kResolution);
+    EXPECT_NEAR(s.p99Ms, p99, p99 * kResolution);
+    EXPECT_DOUBLE_EQ(s.maxMs, all.back());
+    EXPECT_EQ(s.over16ms, static_cast<size_t>(all.end() - std::upper_bound(all.begin(), all.end(), 16.7)));
+    // A frame of hours still counts as the longest, exactly.
+    r.add(7200.0);
+    EXPECT_DOUBLE_EQ(r.summary().maxMs, 7'200'000.0);
+    EXPECT_EQ(r.summary().over700ms, static_cast<size_t>(all.end() - std::upper_bound(all.begin(), all.end(), 700.0)) + 1);
 }
 
 TEST(FrameReportTest, EmptyReportAndItsText) {

@@ -9,23 +9,52 @@
 
 namespace sc {
 
+namespace {
+
+std::size_t binOf(double ms) {
+    if (ms <= FrameReport::kLowestMs) return 0;
+    const double b = std::floor(std::log(ms / FrameReport::kLowestMs) / std::log(FrameReport::kBinRatio));
+    return static_cast<std::size_t>(std::min(b, double(FrameReport::kBins - 1)));
+}
+
+} // namespace
+
 void FrameReport::add(double seconds) {
-    if (std::isfinite(seconds)) ms_.push_back(std::max(0.0, seconds) * 1000.0);
+    if (!std::isfinite(seconds)) return;
+    const double ms = std::max(0.0, seconds) * 1000.0;
+    std::uint32_t& bin = bins_[binOf(ms)];
+    if (bin == UINT32_MAX) return; // four billion frames in one bin: a count that cannot go on
+    ++bin;
+    minMs_ = frames_ ? std::min(minMs_, ms) : ms;
+    maxMs_ = frames_ ? std::max(maxMs_, ms) : ms;
+    ++frames_;
+    // 1000 / 60 ms is the budget of a frame; "over 16.7" means over that budget.
+    over16_ += ms > 16.7;
+    over700_ += ms > 700.0;
+}
+
+double FrameReport::atRank(std::size_t rank) const {
+    std::size_t seen = 0;
+    for (std::size_t b = 0; b < kBins; ++b) {
+        seen += bins_[b];
+        if (seen >= rank) {
+            const double middle = kLowestMs * std::pow(kBinRatio, double(b) + 0.5);
+            return std::clamp(middle, minMs_, maxMs_);
+        }
+    }
+    return maxMs_;
 }
 
 FrameReport::Summary FrameReport::summary() const {
     Summary s;
-    s.frames = ms_.size();
-    if (ms_.empty()) return s;
-    std::vector<double> v = ms_;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    s.medianMs = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    s.p99Ms = v[static_cast<size_t>(std::ceil(0.99 * double(n))) - 1];
-    s.maxMs = v.back();
-    // 1000 / 60 ms is the budget of a frame; "over 16.7" means over that budget.
-    s.over16ms = static_cast<size_t>(std::count_if(v.begin(), v.end(), [](double t) { return t > 16.7; }));
-    s.over700ms = static_cast<size_t>(std::count_if(v.begin(), v.end(), [](double t) { return t > 700.0; }));
+    s.frames = frames_;
+    if (frames_ == 0) return s;
+    const size_t n = frames_;
+    s.medianMs = n % 2 ? atRank(n / 2 + 1) : (atRank(n / 2) + atRank(n / 2 + 1)) / 2;
+    s.p99Ms = atRank(static_cast<size_t>(std::ceil(0.99 * double(n))));
+    s.maxMs = maxMs_;
+    s.over16ms = over16_;
+    s.over700ms = over700_;
     return s;
 }
 
