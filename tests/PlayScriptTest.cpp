@@ -178,6 +178,11 @@ TEST_F(PlayScriptTest, WrongLinesNameFileLineAndWhatIsWrong) {
         {"expect active with:Probe#x true", "expected OBJECT"},
         {"expect enabled Player Probe#-1 true", "expected BEHAVIOUR or BEHAVIOUR#N, found \"Probe#-1\""},
         {"call Player Probe#.Bump", "expected BEHAVIOUR.OPERATION"},
+        // Numbers that go into floats must fit one: converting 1e39 would be undefined.
+        {"place Player 1e39 0 0", "expected x, found \"1e39\", too large"},
+        {"tilt 0 0 -4e38", "expected z, found \"-4e38\", too large"},
+        {"expect position Player 0 1e300 0", "expected a coordinate, found \"1e300\", too large"},
+        {"axis Horizontal 1e309", "expected an axis value, found \"1e309\""},
     };
     for (const Case& c : cases) {
         // Comments and blank lines count: the bad line is line 3.
@@ -189,6 +194,20 @@ TEST_F(PlayScriptTest, WrongLinesNameFileLineAndWhatIsWrong) {
             const std::string m = e.what();
             EXPECT_EQ(m.rfind("dir/t.play:3: ", 0), 0u) << m;
             EXPECT_NE(m.find(c.message), std::string::npos) << c.line << "\n  gave: " << m;
+        }
+    }
+}
+
+TEST_F(PlayScriptTest, AHugeLineIsQuotedInPartInItsMessage) {
+    const std::string huge(100000, 'x');
+    for (const std::string& line : {"click \"" + huge, "frames " + huge, "expect scene " + huge + " " + huge}) {
+        try {
+            parsePlayScript(line, "t.play");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            const std::string m = e.what();
+            EXPECT_LT(m.size(), 300u) << m.substr(0, 300);
+            EXPECT_NE(m.find("xxx\"..."), std::string::npos) << m.substr(0, 300);
         }
     }
 }

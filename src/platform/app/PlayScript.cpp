@@ -42,6 +42,12 @@ std::string quote(std::string_view s) {
     return out + "\"";
 }
 
+// A quote for a message: a long word or line is cut before it is escaped, never after.
+std::string brief(std::string_view s) {
+    constexpr std::size_t kMax = 60;
+    return s.size() <= kMax ? quote(s) : quote(s.substr(0, kMax)) + "...";
+}
+
 std::string shown(const Word& w) {
     bool plain = !w.quoted && !w.text.empty();
     for (char c : w.text)
@@ -79,13 +85,13 @@ std::vector<Word> splitWords(std::string_view line) {
                     c = line[i] == 'n' ? (++i, '\n') : line[i++];
                 w.text += c;
             }
-            if (!closed) throw std::invalid_argument("a quoted word is not closed: " + std::string(line));
+            if (!closed) throw std::invalid_argument("a quoted word is not closed: " + brief(line));
             if (i < line.size() && !space(line[i]))
-                throw std::invalid_argument("a quoted word must end at a space: " + std::string(line));
+                throw std::invalid_argument("a quoted word must end at a space: " + brief(line));
         } else {
             while (i < line.size() && !space(line[i])) {
                 if (line[i] == '"')
-                    throw std::invalid_argument("a quote inside a word (quote the whole word): " + std::string(line));
+                    throw std::invalid_argument("a quote inside a word (quote the whole word): " + brief(line));
                 w.text += line[i++];
             }
         }
@@ -110,9 +116,10 @@ std::optional<long long> toWhole(const std::string& s) {
 
 std::string formatNumber(double d) {
     char buf[64];
-    const float f = static_cast<float>(d);
+    const bool fitsFloat = std::fabs(d) <= std::numeric_limits<float>::max();
+    const float f = fitsFloat ? static_cast<float>(d) : 0.0f;
     // A float field widened to double reads best as the float it is.
-    auto r = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, d);
+    auto r = fitsFloat && static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
 }
 
@@ -260,7 +267,9 @@ Found resolve(Engine& engine, const std::string& written) {
 bool nearlyEqual(double a, double b) {
     if (a == b) return true;
     if (a == std::floor(a) && b == std::floor(b)) return false; // whole numbers compare exactly
-    return static_cast<float>(a) == static_cast<float>(b) || std::abs(a - b) <= 1e-4;
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (std::fabs(a) <= kFloatMax && std::fabs(b) <= kFloatMax && static_cast<float>(a) == static_cast<float>(b)) return true;
+    return std::abs(a - b) <= 1e-4;
 }
 
 bool compareNumbers(double a, CompareOp op, double b) {
@@ -306,40 +315,47 @@ struct LineParser {
     std::string written;
 
     [[noreturn]] void usage(const char* form) const {
-        throw std::invalid_argument(std::string("expected ") + form + ", found " + quote(written));
+        throw std::invalid_argument(std::string("expected ") + form + ", found " + brief(written));
     }
     const std::string& word(size_t i) const { return w[i].text; }
 
     double number(size_t i, const char* what) const {
         auto v = toNumber(word(i));
-        if (!v) throw std::invalid_argument(std::string("expected ") + what + ", found " + quote(word(i)));
+        if (!v) throw std::invalid_argument(std::string("expected ") + what + ", found " + brief(word(i)));
         return *v;
+    }
+    // A number that goes into a float, refused where it would not fit.
+    float single(size_t i, const char* what) const {
+        const double v = number(i, what);
+        if (std::fabs(v) > std::numeric_limits<float>::max())
+            throw std::invalid_argument(std::string("expected ") + what + ", found " + brief(word(i)) + ", too large");
+        return static_cast<float>(v);
     }
     bool flag(size_t i) const {
         if (word(i) == "true") return true;
         if (word(i) == "false") return false;
-        throw std::invalid_argument("expected true or false, found " + quote(word(i)));
+        throw std::invalid_argument("expected true or false, found " + brief(word(i)));
     }
     CompareOp op(size_t i) const {
         auto o = toOp(word(i));
-        if (!o) throw std::invalid_argument("expected a comparison (== != < <= > >=), found " + quote(word(i)));
+        if (!o) throw std::invalid_argument("expected a comparison (== != < <= > >=), found " + brief(word(i)));
         return *o;
     }
     const std::string& object(size_t i) const {
         if (!parseObjectWords(word(i)))
             throw std::invalid_argument("expected OBJECT (a name, a path A/B, tag:TAG or with:BEHAVIOUR, then any "
                                         "=>BEHAVIOUR.FIELD or =>BEHAVIOUR.FIELD[INDEX]), found " +
-                                        quote(word(i)));
+                                        brief(word(i)));
         return word(i);
     }
     const std::string& behaviour(size_t i) const {
         if (!parseBehaviour(word(i)))
-            throw std::invalid_argument("expected BEHAVIOUR or BEHAVIOUR#N, found " + quote(word(i)));
+            throw std::invalid_argument("expected BEHAVIOUR or BEHAVIOUR#N, found " + brief(word(i)));
         return word(i);
     }
     Vec3 angles(size_t from, const char* what) const {
         Vec3 v{0.0f};
-        for (int k = 0; k < 3; ++k) v[k] = static_cast<float>(number(from + static_cast<size_t>(k), what));
+        for (int k = 0; k < 3; ++k) v[k] = single(from + static_cast<size_t>(k), what);
         return v;
     }
     double tolerance(size_t i, const char* form) const {
@@ -349,7 +365,7 @@ struct LineParser {
     }
     const std::string& key(size_t i) const {
         if (!Input::isKnownKey(word(i)))
-            throw std::invalid_argument("unknown key " + quote(word(i)) +
+            throw std::invalid_argument("unknown key " + brief(word(i)) +
                                         " (keys are names such as Escape, Space, Return, Tab, PageUp, PageDown, "
                                         "Left, Right, Up, Down, A to Z, 0 to 9, F1 to F12)");
         return word(i);
@@ -357,7 +373,7 @@ struct LineParser {
     int settingInt(size_t i) const {
         auto v = toWhole(word(i));
         if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-            throw std::invalid_argument("expected a whole number for an int setting, found " + quote(word(i)));
+            throw std::invalid_argument("expected a whole number for an int setting, found " + brief(word(i)));
         return static_cast<int>(*v);
     }
 
@@ -430,7 +446,7 @@ struct LineParser {
             auto m = parseMember(word(from + 2), true);
             if (!m)
                 throw std::invalid_argument("expected BEHAVIOUR.FIELD or BEHAVIOUR.FIELD[INDEX], found " +
-                                            quote(word(from + 2)));
+                                            brief(word(from + 2)));
             c.type = m->type;
             c.member = m->field;
             c.index = m->index;
@@ -441,7 +457,7 @@ struct LineParser {
             need(4, "shared CLASS.FIELD OP VALUE");
             c.kind = CondKind::Shared;
             if (!parseMember(word(from + 1), false))
-                throw std::invalid_argument("expected CLASS.FIELD, found " + quote(word(from + 1)));
+                throw std::invalid_argument("expected CLASS.FIELD, found " + brief(word(from + 1)));
             c.type = word(from + 1);
             c.op = op(from + 2);
             c.value = word(from + 3);
@@ -465,7 +481,7 @@ struct LineParser {
             c.op = op(from + 2);
             c.value = word(from + 3);
             auto v = toWhole(c.value);
-            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of lines (0 or more), found " + quote(c.value));
+            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of lines (0 or more), found " + brief(c.value));
             c.number = static_cast<double>(*v);
         } else if (kind == "listener") {
             need(3, "listener OP X");
@@ -482,7 +498,7 @@ struct LineParser {
             c.kind = CondKind::Played;
             c.text = word(from + 1);
         } else {
-            throw std::invalid_argument("unknown condition " + quote(kind) + "; expected " + kForms);
+            throw std::invalid_argument("unknown condition " + brief(kind) + "; expected " + kForms);
         }
         return c;
     }
@@ -510,7 +526,7 @@ struct LineParser {
             auto m = parseMember(word(from + 2), true);
             if (!m)
                 throw std::invalid_argument("expected BEHAVIOUR.FIELD or BEHAVIOUR.FIELD[INDEX], found " +
-                                            quote(word(from + 2)));
+                                            brief(word(from + 2)));
             c.type = m->type;
             c.member = m->field;
             c.index = m->index;
@@ -518,7 +534,7 @@ struct LineParser {
             need(2);
             c.kind = CondKind::Shared;
             if (!parseMember(word(from + 1), false))
-                throw std::invalid_argument("expected CLASS.FIELD, found " + quote(word(from + 1)));
+                throw std::invalid_argument("expected CLASS.FIELD, found " + brief(word(from + 1)));
             c.type = word(from + 1);
         } else if (kind == "setting") {
             need(2);
@@ -544,14 +560,14 @@ struct LineParser {
         if (name == "frames") {
             need(2, "frames N");
             auto v = toWhole(word(1));
-            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of frames (0 or more), found " + quote(word(1)));
+            if (!v || *v < 0) throw std::invalid_argument("expected a whole number of frames (0 or more), found " + brief(word(1)));
             c.kind = Kind::Frames;
             c.count = *v;
         } else if (name == "wait") {
             need(2, "wait SECONDS");
             c.kind = Kind::Wait;
             c.seconds = number(1, "seconds (0 or more)");
-            if (c.seconds < 0) throw std::invalid_argument("expected seconds (0 or more), found " + quote(word(1)));
+            if (c.seconds < 0) throw std::invalid_argument("expected seconds (0 or more), found " + brief(word(1)));
         } else if (name == "until") {
             c.kind = Kind::Until;
             c.seconds = 60;
@@ -559,7 +575,7 @@ struct LineParser {
             if (n >= 3 && word(n - 2) == "within" && !w[n - 2].quoted) {
                 c.seconds = number(n - 1, "seconds after within (0 or more)");
                 if (c.seconds < 0)
-                    throw std::invalid_argument("expected seconds after within (0 or more), found " + quote(word(n - 1)));
+                    throw std::invalid_argument("expected seconds after within (0 or more), found " + brief(word(n - 1)));
                 end = n - 2;
             }
             std::vector<Word> cond(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(end));
@@ -583,23 +599,23 @@ struct LineParser {
             else if (n == 2 && word(1) == "up") c.kind = Kind::PointerUp;
             else if (n == 3) {
                 c.kind = Kind::PointerMove;
-                c.vec = {number(1, "a pixel x"), number(2, "a pixel y"), 0};
+                c.vec = {single(1, "a pixel x"), single(2, "a pixel y"), 0};
             } else usage("pointer X Y, pointer down or pointer up");
         } else if (name == "axis") {
             need(3, "axis NAME VALUE");
             c.kind = Kind::Axis;
             c.name = word(1);
-            c.vec.x = static_cast<float>(number(2, "an axis value"));
+            c.vec.x = single(2, "an axis value");
         } else if (name == "tilt") {
             need(4, "tilt X Y Z");
             c.kind = Kind::Tilt;
-            c.vec = {number(1, "x"), number(2, "y"), number(3, "z")};
+            c.vec = {single(1, "x"), single(2, "y"), single(3, "z")};
         } else if (name == "call") {
             if (n != 3 && n != 4) usage("call OBJECT BEHAVIOUR.OPERATION [ARG]");
             c.kind = Kind::Call;
             c.object = object(1);
             auto m = parseMember(word(2), false);
-            if (!m) throw std::invalid_argument("expected BEHAVIOUR.OPERATION, found " + quote(word(2)));
+            if (!m) throw std::invalid_argument("expected BEHAVIOUR.OPERATION, found " + brief(word(2)));
             c.name = m->type;
             c.member = m->field;
             if (n == 4) c.arg = word(3);
@@ -607,8 +623,8 @@ struct LineParser {
             if (n != 5 && n != 6) usage("place OBJECT X Y Z [HEADING]");
             c.kind = Kind::Place;
             c.object = object(1);
-            c.vec = {number(2, "x"), number(3, "y"), number(4, "z")};
-            if (n == 6) c.heading = static_cast<float>(number(5, "a heading in degrees"));
+            c.vec = {single(2, "x"), single(3, "y"), single(4, "z")};
+            if (n == 6) c.heading = single(5, "a heading in degrees");
         } else if (name == "load") {
             need(2, "load SCENE");
             c.kind = Kind::Load;
@@ -633,7 +649,7 @@ struct LineParser {
             c.flag = word(1) == "real";
             if (!c.flag) {
                 c.seconds = number(1, "seconds above 0, or real");
-                if (c.seconds <= 0) throw std::invalid_argument("expected seconds above 0, or real, found " + quote(word(1)));
+                if (c.seconds <= 0) throw std::invalid_argument("expected seconds above 0, or real, found " + brief(word(1)));
             }
         } else if (name == "network") {
             if (n != 2 || (word(1) != "online" && word(1) != "offline")) usage("network online or network offline");
@@ -643,7 +659,7 @@ struct LineParser {
             c.kind = Kind::Print;
             c.condition = printed(1);
         } else {
-            throw std::invalid_argument("unknown command " + quote(name) +
+            throw std::invalid_argument("unknown command " + brief(name) +
                                         " (commands: frames, wait, until, expect, click, press, release, key, "
                                         "pointer, axis, tilt, call, place, load, setting, screenshot, dt, network, "
                                         "print)");
@@ -671,7 +687,7 @@ std::vector<ScriptCommand> parsePlayScript(std::string_view text, const std::str
         try {
             std::vector<Word> words = splitWords(line);
             if (words.empty()) continue;
-            if (words[0].quoted) throw std::invalid_argument("a command name cannot be quoted: " + quote(words[0].text));
+            if (words[0].quoted) throw std::invalid_argument("a command name cannot be quoted: " + brief(words[0].text));
             LineParser p{words, joined(words, 0, words.size())};
             ScriptCommand c = p.command();
             c.line = lineNo;
@@ -1172,11 +1188,9 @@ PlayScript::Check PlayScript::checkOne(const ScriptCondition& c) {
         return holds(sameAngles(r, c.position, c.tolerance), "(" + showVec(r, ", ") + ")");
     }
     case CondKind::Log:
-        return holds(e.log().contains(c.text), "no such line among " + std::to_string(e.log().lines().size()));
+        return holds(e.log().contains(c.text), "no such line among " + std::to_string(e.log().written()));
     case CondKind::Logged: {
-        long long count = 0;
-        for (const std::string& line : e.log().lines())
-            if (line.find(c.text) != std::string::npos) ++count;
+        const std::size_t count = e.log().count(c.text);
         return holds(compareNumbers(static_cast<double>(count), c.op, *c.number), std::to_string(count));
     }
     case CondKind::Played:
