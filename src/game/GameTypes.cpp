@@ -4,6 +4,7 @@
 #include "audio/AudioTypes.h"
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
+#include "parking/ParkingTypes.h"
 #include "pathfinding/PathfindingTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "props/PropsTypes.h"
@@ -28,6 +29,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerRoadTypes(types);
     registerMenuTypes(types);
     registerAdsTypes(types);
+    registerParkingTypes(types);
 }
 
 } // namespace sc
