@@ -26,6 +26,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "${STILTCAR_JOBS:-$(nproc)}" --target "fuzz_$name"
 
+# The file under test lives in memory where it can: the settings file syncs every write.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 corpus="$build/corpus/$name" findings="$build/findings"
 mkdir -p "$corpus" "$findings"
 # The file readers are slow to start on a first input that is huge; 64 KB is plenty for ours.
