@@ -8,6 +8,8 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/kit/VectorMover.h"
 #include "platform/kit/WaypointMover.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "road/CharterScript.h"
 #include "road/PahtakMove.h"
 #include "road/PoliceMover.h"
@@ -133,6 +135,33 @@ TEST_F(RoadTest, TheGateRotatorRunsOneSequencePerEnablingEvenWhenPausedMidSwing)
     EXPECT_FALSE(up.enabled());
     EXPECT_EQ(engine.runningRoutines(), before);
     EXPECT_NEAR(toEuler(arm.rotation()).x, 340, 0.5f) << "about 20 degrees up";
+}
+
+TEST_F(RoadTest, ATrafficCarPressedAgainstAnotherKeepsOneCrashWait) {
+    GameObject& other = object("Other", {0, 0, 3});
+    other.tag = "car";
+    auto& body = other.add<BoxCollider>();
+    GameObject& car = object("Traffic");
+    auto& mover = car.add<WaypointMover>();
+    mover.points = {{0, 0, 100}};
+    auto& t = car.add<TrafficCollision>();
+    frames(2);
+    const int before = engine.runningRoutines();
+    Collision touch;
+    touch.collider = &body;
+    touch.gameObject = &other;
+    // Touched again and again as it is shoved: one wait, so it is let go once, 6 s on.
+    for (int i = 0; i < 30; ++i) {
+        t.onCollisionEnter(touch);
+        frames(6);
+    }
+    EXPECT_EQ(engine.runningRoutines(), before + 1);
+    EXPECT_TRUE(mover.isPaused());
+    EXPECT_FALSE(t.once);
+    other.setActive(false);
+    seconds(3.1f);
+    EXPECT_TRUE(t.once);
+    EXPECT_EQ(engine.runningRoutines(), before);
 }
 
 TEST_F(RoadTest, PoliceMoverWithoutAMatchingCandidateKeepsTheSceneTarget) {
