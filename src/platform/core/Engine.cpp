@@ -551,6 +551,7 @@ void Engine::forget(const std::vector<Component*>& dying) {
 }
 
 void Engine::destroyNow(GameObject& o) {
+    ++destructions_;
     std::vector<Component*> dying;
     teardown(o, dying);
     auto& list = o.parent_ ? o.parent_->children_ : roots_;
@@ -566,6 +567,7 @@ void Engine::destroyNow(GameObject& o) {
 
 void Engine::destroyComponentNow(Component& c) {
     if (c.destroyPending_) return;
+    ++destructions_;
     c.destroyPending_ = true;
     relist(c);
     if (c.wasLive_) {
@@ -665,7 +667,18 @@ void Engine::clearScene() {
     pendingComponentDestroy_.clear();
     delayedObjects_.clear();
     delayedComponents_.clear();
-    while (!roots_.empty()) destroyNow(*roots_.front());
+    // Every object first hears it goes, then all are forgotten at once: one pass over the
+    // engine's lists, however many objects there are. Handlers may make new ones; they go too.
+    while (!roots_.empty()) {
+        ++destructions_;
+        std::vector<Component*> dying;
+        for (size_t i = 0; i < roots_.size(); ++i)
+            if (!roots_[i]->destroyPending_) teardown(*roots_[i], dying);
+        forget(dying);
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        doomed.swap(roots_);
+        doomed.clear();
+    }
     accumulator_ = 0;
 }
 

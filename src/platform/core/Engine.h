@@ -184,6 +184,9 @@ public:
     void cancelTimers(const Component& owner, std::string_view name = {});
     bool hasTimer(const Component& owner, std::string_view name) const;
     int runningRoutines() const;
+    // Goes up each time components are destroyed: while it stays the same, every reference that
+    // was live still is, so a component can skip checking its references one by one.
+    std::uint64_t destructions() const { return destructions_; }
     // Calls an operation by name on one component; false when it has none of that name.
     bool callOp(Component& c, std::string_view op, const OpArg& arg = {});
     // Runs fn, logging (not throwing) what it throws, with `what` naming the handler. A template,
@@ -253,6 +256,7 @@ private:
     std::deque<std::vector<Component*>> passCopies_;
     int passDepth_ = 0;
     std::uint64_t createdCount_ = 0;
+    std::uint64_t destructions_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -59,6 +59,10 @@ void VehicleController::applyDriverInput(float vertical, float steer, float hand
 }
 
 void VehicleController::findWheels() {
+    // Nothing destroyed since the last look: the wheels found then are all still there.
+    const std::uint64_t destructions = engine().destructions();
+    if (!wheels_.empty() && destructions == wheelsCheckedAt_) return;
+    wheelsCheckedAt_ = destructions;
     bool stale = wheels_.empty();
     for (auto& r : found_) stale = stale || !r;
     for (auto& r : frontWheels) stale = stale || !r;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -81,6 +82,7 @@ private:
     PhysicsSystem* physics_ = nullptr;
     std::vector<WheelCollider*> wheels_, front_, rear_;
     std::vector<Ref<WheelCollider>> found_;
+    std::uint64_t wheelsCheckedAt_ = ~std::uint64_t(0); // Engine::destructions() when last checked
     float rpm_ = 0;
     int gear_ = 0;
 };

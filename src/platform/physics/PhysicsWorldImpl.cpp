@@ -100,6 +100,10 @@ struct PhysicsWorldImpl::ColliderRec {
     unsigned version = 0;
     btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
     bool planeReported = false;
+    // Wheel: its visual as last looked up, for visualOf.
+    GameObject* visual = nullptr;
+    std::weak_ptr<const bool> visualToken;
+    std::uint64_t visualAt = ~std::uint64_t(0);
 };
 
 struct PhysicsWorldImpl::BodyRec {
@@ -747,6 +751,19 @@ void PhysicsWorldImpl::recordVersions(BodyRec& b) {
     for (ColliderRec* r : b.colliders) r->version = r->collider->object().placementVersion();
 }
 
+GameObject* PhysicsWorldImpl::visualOf(ColliderRec& r, WheelCollider& wc) {
+    // Looking through the reference reads its life token, which is seldom in the cache: only
+    // when the field names another object or something was destroyed since the last look.
+    const std::weak_ptr<const bool>& token = wc.visual.token();
+    const std::uint64_t now = engine_.destructions();
+    if (now != r.visualAt || token.owner_before(r.visualToken) || r.visualToken.owner_before(token)) {
+        r.visual = wc.visual.get();
+        r.visualToken = token;
+        r.visualAt = now;
+    }
+    return r.visual;
+}
+
 void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     RigidBody& rb = *b.rb;
     GameObject& o = rb.object();
@@ -777,7 +794,7 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
             wc.groundNormal_ = vec(w.m_raycastInfo.m_contactNormalWS);
             wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
             wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
-            if (GameObject* v = wc.visual.get()) {
+            if (GameObject* v = visualOf(*r, wc)) {
                 v->setPosition(wc.position_);
                 v->setRotation(wc.rotation_);
             }

@@ -20,6 +20,7 @@ namespace sc {
 
 class Engine;
 class PhysicsSystem;
+class WheelCollider;
 
 class PhysicsWorldImpl {
 public:
@@ -114,6 +115,7 @@ private:
     void tuneWheels(BodyRec& b, float dt);
     void applyPending(BodyRec& b, float dt);
     void writeBack(BodyRec& b, float dt);
+    GameObject* visualOf(ColliderRec& r, WheelCollider& wc);
     void recordVersions(BodyRec& b);
     void collectContacts(std::vector<ContactEvent>& events);
     void forgetPairs(std::uint64_t id);
