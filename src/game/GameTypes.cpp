@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"
+#include "combat/CombatTypes.h"
 #include "level/GoalTypes.h"
 #include "level/LevelTypes.h"
 #include "parking/ParkingTypes.h"
@@ -30,6 +31,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerMenuTypes(types);
     registerAdsTypes(types);
     registerParkingTypes(types);
+    registerCombatTypes(types);
 }
 
 } // namespace sc
