@@ -73,7 +73,11 @@ void PanelsHandler_GGegone::onUpdate() {
     if (engine().time().timeScale != 0) {
         mtime += engine().time().deltaTime;
         timeGame = static_cast<int>(mtime);
-        if (UiText* label = finalTime.get()) label->text = "Time recorded: " + std::to_string(timeGame) + " Sec";
+        // Written when the second changes, not every frame.
+        if (UiText* label = finalTime.get(); label && timeGame != timeShown_) {
+            label->text = "Time recorded: " + std::to_string(timeGame) + " Sec";
+            timeShown_ = timeGame;
+        }
     }
     if (engine().input().keyDown("Escape")) {
         buttonClick();

@@ -77,6 +77,8 @@ private:
     void releasePlayerVehicle();
     void successOnce(bool reveal);
     void payStars();
+
+    int timeShown_ = -1; // the whole seconds finalTime shows
 };
 
 } // namespace sc

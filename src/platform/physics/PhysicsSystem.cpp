@@ -147,9 +147,7 @@ void PhysicsSystem::setGravity(const Vec3& g) { impl_->setGravity(g); }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  bool hitTriggers) {
-    auto hits = impl_->raycast(origin, direction, maxDistance, hitTriggers, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return impl_->nearestHit(origin, direction, maxDistance, hitTriggers);
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,

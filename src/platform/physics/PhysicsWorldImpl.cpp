@@ -1092,26 +1092,21 @@ bool PhysicsWorldImpl::pointInside(const ColliderRec& r, const btVector3& p) con
     }
 }
 
-std::vector<RaycastHit> PhysicsWorldImpl::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                  bool hitTriggers, bool nearestOnly) {
-    std::vector<RaycastHit> out;
+bool PhysicsWorldImpl::castRay(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
+                               bool nearestOnly, Vec3& dir, float& reach) {
+    rayFound_.clear();
     const float len = glm::length(direction);
-    if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return out;
+    if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return false;
     prepareQueries();
-    const Vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, kMaxRay);
+    dir = direction / len;
+    reach = std::min(maxDistance, kMaxRay);
     const btVector3 from = bt(origin), to = bt(origin + dir * reach);
 
-    struct Found {
-        ColliderRec* rec;
-        btScalar fraction;
-        btVector3 normal;
-    };
     struct Callback : btCollisionWorld::RayResultCallback {
         const PhysicsWorldImpl* world;
         btVector3 from;
         bool triggers, nearest;
-        std::vector<Found> found;
+        std::vector<RayFound>* found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex() == kBodyTag) return !static_cast<const BodyRec*>(o->getUserPointer())->shapeless;
@@ -1125,7 +1120,7 @@ std::vector<RaycastHit> PhysicsWorldImpl::raycast(const Vec3& origin, const Vec3
             if (!rec || (rec->trigger && !triggers) || world->pointInside(*rec, from)) return m_closestHitFraction;
             const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            found.push_back({rec, r.m_hitFraction, n.normalized()});
+            found->push_back({rec, r.m_hitFraction, n.normalized(), found->size()});
             if (nearest) {
                 m_closestHitFraction = r.m_hitFraction;
                 m_collisionObject = r.m_collisionObject;
@@ -1137,23 +1132,47 @@ std::vector<RaycastHit> PhysicsWorldImpl::raycast(const Vec3& origin, const Vec3
     cb.from = from;
     cb.triggers = hitTriggers;
     cb.nearest = nearestOnly;
+    cb.found = &rayFound_;
     world_->rayTest(from, to, cb);
+    // Nearest first, equals in the order Bullet found them (a sort that needs no buffer).
+    std::sort(rayFound_.begin(), rayFound_.end(), [](const RayFound& a, const RayFound& b) {
+        return a.fraction < b.fraction || (a.fraction == b.fraction && a.order < b.order);
+    });
+    return true;
+}
 
-    std::stable_sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
-    for (const Found& f : cb.found) {
+RaycastHit PhysicsWorldImpl::hitOf(const RayFound& f, const Vec3& origin, const Vec3& dir, float reach) const {
+    RaycastHit h;
+    h.collider = f.rec->collider;
+    h.object = &f.rec->collider->object();
+    h.rigidBody = f.rec->body ? f.rec->body->rb : nullptr;
+    h.distance = static_cast<float>(f.fraction) * reach;
+    h.point = origin + dir * h.distance;
+    h.normal = vec(f.normal);
+    return h;
+}
+
+std::vector<RaycastHit> PhysicsWorldImpl::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  bool hitTriggers, bool nearestOnly) {
+    std::vector<RaycastHit> out;
+    Vec3 dir(0);
+    float reach = 0;
+    if (!castRay(origin, direction, maxDistance, hitTriggers, nearestOnly, dir, reach)) return out;
+    for (const RayFound& f : rayFound_) {
         if (!out.empty() && nearestOnly) break;
         // A collider is reported once, at its nearest point.
         if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == f.rec->collider; })) continue;
-        RaycastHit h;
-        h.collider = f.rec->collider;
-        h.object = &f.rec->collider->object();
-        h.rigidBody = f.rec->body ? f.rec->body->rb : nullptr;
-        h.distance = static_cast<float>(f.fraction) * reach;
-        h.point = origin + dir * h.distance;
-        h.normal = vec(f.normal);
-        out.push_back(h);
+        out.push_back(hitOf(f, origin, dir, reach));
     }
     return out;
+}
+
+std::optional<RaycastHit> PhysicsWorldImpl::nearestHit(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                       bool hitTriggers) {
+    Vec3 dir(0);
+    float reach = 0;
+    if (!castRay(origin, direction, maxDistance, hitTriggers, true, dir, reach) || rayFound_.empty()) return std::nullopt;
+    return hitOf(rayFound_.front(), origin, dir, reach);
 }
 
 std::vector<Collider*> PhysicsWorldImpl::overlapSphere(const Vec3& center, float radius, bool hitTriggers) {

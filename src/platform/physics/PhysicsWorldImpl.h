@@ -66,6 +66,8 @@ public:
 
     std::vector<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
                                     bool nearestOnly);
+    // The nearest hit alone, without building a list.
+    std::optional<RaycastHit> nearestHit(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers);
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, bool hitTriggers);
 
     Vec3 gravity() const;
@@ -98,6 +100,17 @@ private:
         Contact contact;
     };
 
+    // One collider a ray touched, as Bullet reported it.
+    struct RayFound {
+        ColliderRec* rec = nullptr;
+        btScalar fraction = 0;
+        btVector3 normal{0, 0, 0};
+        size_t order = 0;
+    };
+    // Casts into rayFound_, sorted nearest first; false for a ray of no length or reach.
+    bool castRay(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers, bool nearestOnly,
+                 Vec3& dir, float& reach);
+    RaycastHit hitOf(const RayFound& f, const Vec3& origin, const Vec3& dir, float reach) const;
     void sync(bool stepping, float dt);
     void compact();
     BodyRec* findOwner(const Collider& c) const;
@@ -148,6 +161,7 @@ private:
     // for their storage.
     std::vector<std::pair<PairKey, Contact>> contacts_, touching_;
     std::vector<TouchPoint> points_;
+    std::vector<RayFound> rayFound_; // kept for its storage
     Vec3 gravity_{0, -9.81f, 0};
 };
 
