@@ -93,6 +93,15 @@ TEST_F(EngineTest, FrameTimeIsCappedAndScaled) {
     EXPECT_TRUE(noted("p:update"));
 }
 
+TEST_F(EngineTest, ASetFrameTimeReplacesTheDriversClockButNotAHeldFrame) {
+    engine.setFrameTime(1.0 / 60.0);
+    engine.frame(0.2); // a slow window frame counts as one 60th
+    EXPECT_DOUBLE_EQ(engine.time().unscaledTime, 1.0 / 60.0);
+    engine.frame(0.0); // the window holds the game still (its help is open)
+    EXPECT_DOUBLE_EQ(engine.time().unscaledTime, 1.0 / 60.0);
+    EXPECT_EQ(engine.time().unscaledDeltaTime, 0.0f);
+}
+
 TEST_F(EngineTest, SequenceIsFrozenAtTimeScaleZeroAndResumesAfter) {
     auto& p = probeOn(engine.createObject("O"), "p");
     frames(1);

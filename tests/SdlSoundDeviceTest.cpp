@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/render/ProceduralAssets.h"
@@ -63,6 +68,30 @@ TEST(SdlSoundDeviceTest, NoAudioDeviceSaysWhy) {
     std::string why;
     EXPECT_FALSE(SdlSoundDevice::open(log, &why));
     EXPECT_TRUE(why.starts_with("no audio")) << why;
+}
+
+// On ALSA (a machine without a sound card too), the terminal gets none of ALSA's own lines.
+TEST(SdlSoundDeviceTest, AlsaKeepsItsDiagnosticsOffTheTerminal) {
+    AudioDriver alsa("alsa");
+    char path[] = "/tmp/stiltcar-stderr-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const int saved = dup(2);
+    dup2(file, 2);
+    {
+        Log log;
+        log.setEcho(false);
+        std::string why;
+        auto device = SdlSoundDevice::open(log, &why); // opened or not: either is fine here
+    }
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    std::ifstream in(path);
+    std::stringstream err;
+    err << in.rdbuf();
+    unlink(path);
+    EXPECT_EQ(err.str().find("ALSA lib"), std::string::npos) << err.str();
 }
 
 } // namespace

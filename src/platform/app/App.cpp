@@ -39,7 +39,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: stiltcar [options]\n"
     "\n"
-    "  --headless       no window, no sound device, no GPU; each frame is 1/60 s, run as fast as possible\n"
+    "  --headless       no window, no sound device, no GPU; each frame is 1/60 s, run as fast as possible;\n"
+    "                   needs --script or --frames, which end the run\n"
     "  --data-dir DIR   where the stored settings and caches live (default: the per-user data folder)\n"
     "  --config FILE    the build settings file to use instead of the packaged one\n"
     "  --scene NAME     start in this scene instead of build index 0\n"
@@ -143,6 +144,10 @@ Options parseOptions(int argc, char** argv, const LevelOption* levels) {
         else
             throw UsageError("unexpected argument '" + name + "'");
     }
+    // Without a window nothing else ends a headless run: it would spin a core, silently, for ever.
+    if (o.headless && !o.script && !o.frames && !o.help && !o.version)
+        throw UsageError("option --headless needs --script FILE or --frames N to end the run (nothing else ends it "
+                         "without a window)");
     return o;
 }
 
@@ -336,6 +341,9 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     if (options.script) {
         script = std::make_unique<PlayScript>(engine, *options.script, std::move(commands));
         script->setScreenshotWriter(driver->screenshotWriter());
+        // A script plays the same in a window as headless: each of its frames counts 1/60 s, however
+        // long the window took to draw it (`dt real` hands time back to the window's clock).
+        if (!options.headless) engine.setFrameTime(1.0 / 60.0);
     }
 
     std::unique_ptr<RunRecorder> recorder;

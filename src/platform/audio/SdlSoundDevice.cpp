@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -11,11 +13,28 @@
 
 namespace sc {
 
+namespace {
+
+// ALSA prints its own diagnostics (a machine without a sound card gets eight lines of them) straight
+// to the terminal; SDL's error, which the game logs, already says what failed. ALSA is loaded
+// by SDL at run time, so it is reached the same way, and a system without it is left alone.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void keepAlsaQuiet() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL); // never closed: the handler must stay
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
+}
+
+} // namespace
+
 std::unique_ptr<SdlSoundDevice> SdlSoundDevice::open(Log& log, std::string* why) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<SdlSoundDevice> {
         if (why) *why = what;
         return nullptr;
     };
+    keepAlsaQuiet();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
     // Floats, stereo; SDL converts to whatever the hardware takes.
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {

@@ -181,7 +181,8 @@ void Engine::frame(double realSeconds) {
     if (settings_) settings_->retryWaitingWrites();
     for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i](*this);
 
-    const double unscaled = std::clamp(frameTime_.value_or(realSeconds), 0.0, 1.0 / 3.0);
+    // A driver that holds the game still (0 s) is not overridden by a set frame time.
+    const double unscaled = std::clamp(frameTime_ && realSeconds > 0 ? *frameTime_ : realSeconds, 0.0, 1.0 / 3.0);
     time_.unscaledDeltaTime = static_cast<float>(unscaled);
     time_.unscaledDeltaSeconds = unscaled;
     time_.deltaTime = static_cast<float>(unscaled * time_.timeScale);

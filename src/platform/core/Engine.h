@@ -106,7 +106,8 @@ public:
     // Runs one frame of `realSeconds` of real time (1/60 s headless).
     void frame(double realSeconds = 1.0 / 60.0);
     // From the next frame on, every frame counts `seconds` of real time, whatever the driver
-    // measured (replays of recorded runs); nullopt goes back to the driver's clock.
+    // measured (replays of recorded runs), except a frame the driver holds still (0 s); nullopt
+    // goes back to the driver's clock.
     void setFrameTime(std::optional<double> seconds) { frameTime_ = seconds; }
     std::optional<double> frameTime() const { return frameTime_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
