@@ -15,6 +15,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GrantedWindowSize.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/GuiSystem.h"
 #include "platform/render/Image.h"
@@ -493,6 +494,26 @@ TEST_F(RenderTest, ParticlesAreDrawnWhilePlaying) {
     // The fire sits a metre below the camera's eye, so it shows below the middle.
     for (int y = 360; y < 700; ++y) bright = std::max(bright, pic.pixel(640, y).r);
     EXPECT_GT(bright, 0.3f);
+}
+
+// F11 asks for the full screen. What is drawn has the size the window really got: with no window
+// manager to grant it (as on the virtual display) the window keeps its size, and the picture
+// must still fill it rather than be drawn for the desktop and cropped.
+TEST_F(RenderTest, FullScreenDrawsAtTheSizeTheWindowWasGranted) {
+    loadFixture();
+    frames();
+    keyEvent(SDL_SCANCODE_F11, true);
+    frames();
+    keyEvent(SDL_SCANCODE_F11, false);
+    frames(3);
+    ASSERT_TRUE(driver->window().fullscreen());
+    int w = 0, h = 0;
+    if (!grantedWindowSize(driver->window().sdl(), w, h)) GTEST_SKIP() << "the window's real size is known on X11 only";
+    EXPECT_EQ(engine->screenWidth(), w);
+    EXPECT_EQ(engine->screenHeight(), h);
+    const Image img = shot();
+    EXPECT_EQ(img.width, w);
+    EXPECT_EQ(img.height, h);
 }
 
 TEST_F(RenderTest, KeysReachInputByNameAndF1TogglesTheHelp) {

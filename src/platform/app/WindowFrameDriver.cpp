@@ -236,6 +236,7 @@ bool WindowFrameDriver::frame(Engine& engine) {
     if (quit_) return false;
     devices(engine, dt);
 
+    window_->refreshGrantedSize(); // a window manager grants full screen a little after it is asked
     engine.setScreenSize(std::max(1, window_->drawableWidth()), std::max(1, window_->drawableHeight()));
     // The help holds the game still (count-down, physics, timed sequences) while it is read.
     engine.frame(helpShown_ ? 0.0 : dt);

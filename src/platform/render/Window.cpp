@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include "platform/render/GrantedWindowSize.h"
+
 namespace sc {
 
 namespace {
@@ -80,6 +82,7 @@ std::string Window::create(const Options& o, int samples) {
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     fullscreen_ = o.fullscreen;
+    refreshGrantedSize();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string why = std::string("cannot start OpenGL 3.3 in the window: ") + SDL_GetError();
@@ -105,24 +108,28 @@ Window::~Window() {
 }
 
 int Window::drawableWidth() const {
+    if (grantedWidth_ > 0) return grantedWidth_;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return w;
 }
 
 int Window::drawableHeight() const {
+    if (grantedHeight_ > 0) return grantedHeight_;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
 }
 
 int Window::width() const {
+    if (grantedWidth_ > 0) return grantedWidth_; // X11 sizes are pixels
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return w;
 }
 
 int Window::height() const {
+    if (grantedHeight_ > 0) return grantedHeight_;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return h;
@@ -130,6 +137,17 @@ int Window::height() const {
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    refreshGrantedSize();
+}
+
+void Window::refreshGrantedSize() {
+    int w = 0, h = 0;
+    if (fullscreen_ && grantedWindowSize(window_, w, h)) {
+        grantedWidth_ = w;
+        grantedHeight_ = h;
+    } else {
+        grantedWidth_ = grantedHeight_ = 0;
+    }
 }
 
 void Window::setVsync(bool on) { vsync_ = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 ? on : false; }

@@ -40,7 +40,7 @@ public:
     // Lives as long as the GL context: whoever keeps GL objects checks it before deleting them.
     std::weak_ptr<const bool> contextToken() const { return contextLife_; }
 
-    // The size in pixels that GL draws into.
+    // The size in pixels that GL draws into: in full screen, what the display system granted.
     int drawableWidth() const;
     int drawableHeight() const;
     // The size in the units of mouse events.
@@ -49,6 +49,9 @@ public:
 
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
+    // In full screen, asks the display system what size the window really has (without a window
+    // manager it keeps its old size), so that the picture fits the window it is drawn into.
+    void refreshGrantedSize();
     bool vsync() const { return vsync_; }
     void setVsync(bool on);
     void setTitle(const std::string& title);
@@ -71,6 +74,7 @@ private:
     void* context_ = nullptr;
     std::shared_ptr<const bool> contextLife_;
     bool fullscreen_ = false;
+    int grantedWidth_ = 0, grantedHeight_ = 0; // 0: SDL's own size holds
     bool vsync_ = false;
     bool videoUp_ = false;
 };
