@@ -517,9 +517,10 @@ TEST(SettingsStore, ReadsComeFromMemory) {
 // Holds the write lock of a settings file, as another running program would.
 class LockHolder {
 public:
-    explicit LockHolder(const fs::path& file) {
+    // `exclusive` keeps readers out too; otherwise only other writers are.
+    explicit LockHolder(const fs::path& file, bool exclusive = true) {
         sqlite3_open(file.c_str(), &db_);
-        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        locked_ = sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~LockHolder() { release(); }
     LockHolder(const LockHolder&) = delete;
@@ -563,6 +564,30 @@ TEST(SettingsStore, AWriteThatFailsWaitsInMemoryAndIsStoredOnceItCanBe) {
     EXPECT_TRUE(log.contains("stored 2 waiting changes"));
     EXPECT_EQ(queryRows(file, "SELECT key, value FROM settings ORDER BY key"),
               (std::vector<std::string>{"MissionOpen|2", "level_number|3"}));
+}
+
+TEST(SettingsStore, AFileAnotherProgramIsWritingWhenTheGameStartsIsStillTheGamesToWrite) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    {
+        QuietLog log;
+        SettingsStore::open(file, log)->setInt("level_number", 4);
+    }
+    LockHolder other(file, /*exclusive=*/false);
+    ASSERT_TRUE(other.locked());
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("level_number"), 4);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    store->setInt("level_number", 5);
+    EXPECT_TRUE(store->savingFails());
+
+    other.release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    store->retryWaitingWrites();
+    EXPECT_FALSE(store->savingFails());
+    EXPECT_EQ(queryRows(file, "SELECT value FROM settings WHERE key = 'level_number'"), std::vector<std::string>{"5"});
 }
 
 TEST(SettingsStore, AFullDiskKeepsTheValueInMemoryUntilThereIsRoom) {

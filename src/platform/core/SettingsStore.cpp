@@ -294,11 +294,16 @@ Check inspect(sqlite3* db) {
         f.rows = std::move(c.rows);
         return f.outcome == Outcome::Unusable ? Check{Outcome::ReadOnly, f.reason, std::move(f.rows)} : f;
     }
-    // A file we may read but not write (read-only file or folder, a read-only header, a lock
-    // held elsewhere) shows only when writing; rewriting the version finds out now rather than
+    // A file we may read but not write (read-only file or folder, a read-only header) shows
+    // only when writing; rewriting the version finds out now rather than
     // at the first setting.
-    if (int rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    if (int rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        // Another program writing says nothing about whether we may: the file stays ours, and
+        // changes wait for the lock like any write that finds it taken.
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return c;
         return {Outcome::ReadOnly, errorText(db), std::move(c.rows)};
+    }
     return c;
 }
 

@@ -45,10 +45,10 @@ struct SettingsRow;
 // written is read into memory, so its values read back and changes last for this run. When no
 // file can be used at all the store lives in memory for this run. Each of these is logged.
 //
-// A write that fails (disk full, the file locked by another program) keeps its value in memory
-// and waits; retryWaitingWrites(), called once a frame, tries the waiting writes again about
-// once a second, waiting at most a few milliseconds for a lock. savingFails() says whether
-// changes are waiting, for the player to be told.
+// A write that fails (disk full, the file locked by another program, also when it is locked as
+// the file is opened) keeps its value in memory and waits; retryWaitingWrites(), called once a
+// frame, tries the waiting writes again about once a second, waiting at most a few milliseconds
+// for a lock. savingFails() says whether changes are waiting, for the player to be told.
 //
 // Never throws; the log must outlive the store. Not thread-safe.
 class SettingsStore {
