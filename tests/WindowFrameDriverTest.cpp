@@ -73,6 +73,7 @@ TEST(WindowFrameDriverTest, AutomaticQualityFollowsTheGlRenderer) {
         const GlRenderer::Settings got = GlRenderer::withQuality(s, c.renderer);
         EXPECT_EQ(got.quality, c.quality);
         EXPECT_EQ(got.shadowMapSize, c.quality == GlRenderer::Quality::Low ? 1024 : 2048);
+        EXPECT_FLOAT_EQ(got.renderScale, c.quality == GlRenderer::Quality::Low ? 0.75f : 1.0f);
     }
     GlRenderer::Settings forced;
     forced.quality = GlRenderer::Quality::High;

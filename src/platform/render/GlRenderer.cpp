@@ -38,8 +38,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // ---- shaders: one body each, for GLSL 3.30 and GLSL ES 3.00 ----------------------------------
 
 // Meshes are drawn instanced: placement, colour, emission and the lamps that reach them come
-// with each instance. Their normals are their faces', so the sun per vertex is the same as per
-// pixel, and cheaper; lamps are lit per pixel, so that a headlight's pool shows on a big face.
+// with each instance. Their normals are their faces', so the sun, the shadow map's place and a
+// texture laid by world position are worked out per vertex, exactly as per pixel, and cheaper:
+// what a software renderer pays most for is each value handed from vertex to pixel. Lamps are
+// lit per pixel, so that a headlight's pool shows on a big face; a frame without lamps draws
+// with the program built without them ("LAMPS" undefined).
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -59,71 +62,71 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
-out vec3 vAmbient;
-out vec3 vDirect;
-out vec2 vUv;
-out vec4 vShadow;
-out float vSlope;
-out float vDepth;
-out vec4 vColor;
+uniform vec2 uTiles;
+uniform float uWorldTile; // metres a repeat for a texture laid by world position; 0: the mesh's own
+out vec4 vAmbient; // the colour in the ambient light, and its alpha
+out vec3 vDirect;  // the colour in the sunlight that reaches the face
 out vec3 vEmission;
+out vec2 vUv;
+out vec3 vShadow;  // the place in the shadow map, 0..1, its depth biased for the face's slope
+out float vDepth;
+#ifdef LAMPS
+out vec3 vColor;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vLights;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormalX, aNormalY, aNormalZ) * aNormal);
     float facing = dot(n, -uLightDir);
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vDirect = uLightColor * max(facing, 0.0);
-    vSlope = 1.0 - abs(facing);
-    vUv = aUv;
-    vShadow = uLightViewProj * world;
-    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
-    vColor = aColor;
+    vAmbient = vec4(aColor.rgb * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), aColor.a);
+    vDirect = aColor.rgb * uLightColor * max(facing, 0.0);
     vEmission = aEmission.rgb;
+    // The sun's view is orthographic: w is 1, and the place is linear across the face.
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0004 + 0.0015 * (1.0 - abs(facing));
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    if (uWorldTile > 0.0) {
+        // On the plane the face mostly lies in, so that walls and roads of any size share a grain.
+        vec3 a = abs(n);
+        vUv = (a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? vec2(world.z, -world.y) : vec2(world.x, -world.y))) / uWorldTile;
+    } else {
+        vUv = aUv * uTiles;
+    }
+#ifdef LAMPS
+    vColor = aColor.rgb;
     vWorld = world.xyz;
     vNormal = n;
     vLights = aLights;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vAmbient;
+in vec4 vAmbient;
 in vec3 vDirect;
-in vec2 vUv;
-in vec4 vShadow;
-in float vSlope;
-in float vDepth;
-in vec4 vColor;
 in vec3 vEmission;
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vLights;
+in vec2 vUv;
+in vec3 vShadow;
+in float vDepth;
 uniform float uUseTexture;
-uniform vec2 uTiles;
-uniform float uWorldTile; // metres a repeat for a texture laid by world position; 0: the mesh's own
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+#ifdef LAMPS
+in vec3 vColor;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vLights;
 // Lamps: position and range; colour times intensity, and the cosine of the cone's edge (-2 for
 // a point light); the way it shines, and the cosine inside which a spot is at full strength.
 uniform vec4 uLampPos[8];
 uniform vec4 uLampColor[8];
 uniform vec4 uLampDir[8];
-uniform float uLampsOn; // a frame without lamps skips them for every pixel at once
-layout(location = 0) out vec4 fragColor;
-
-float litFraction() {
-    if (uShadowOn < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // The lookup compares and filters 2 x 2 texels at once.
-    return texture(uShadowMap, vec3(p.xy, p.z - (0.0004 + 0.0015 * vSlope)));
-}
 
 vec3 lamp(int k, vec3 n) {
     vec3 d = uLampPos[k].xyz - vWorld;
@@ -134,29 +137,33 @@ vec3 lamp(int k, vec3 n) {
     if (uLampColor[k].w > -1.5) cone = smoothstep(uLampColor[k].w, uLampDir[k].w, dot(-l, uLampDir[k].xyz));
     return uLampColor[k].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
 }
+#endif
+layout(location = 0) out vec4 fragColor;
+
+float litFraction() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadowMap, p);
+}
 
 void main() {
-    vec4 base = vColor;
-    if (uUseTexture > 0.5) {
-        vec2 uv = vUv * uTiles;
-        if (uWorldTile > 0.0) {
-            // On the plane the face mostly lies in, so that walls and roads of any size share a grain.
-            vec3 a = abs(vNormal);
-            uv = (a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y))) / uWorldTile;
-        }
-        base *= texture(uTexture, uv);
-    }
-    vec3 light = vAmbient + vDirect * litFraction();
-    if (uLampsOn > 0.5 && vLights.x >= 0.0) {
+    vec4 t = uUseTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    vec3 c = t.rgb * (vAmbient.rgb + vDirect * litFraction());
+#ifdef LAMPS
+    if (vLights.x >= 0.0) {
         vec3 n = normalize(vNormal);
+        vec3 lit = vec3(0.0);
         for (int i = 0; i < 4; ++i) {
             if (vLights[i] < 0.0) break;
-            light += lamp(int(vLights[i]), n);
+            lit += lamp(int(vLights[i]), n);
         }
+        c += t.rgb * vColor * lit;
     }
-    vec3 c = base.rgb * light + vEmission;
+#endif
+    c += vEmission;
     if (uFog.z > 0.5) c = mix(c, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
-    fragColor = vec4(c, base.a);
+    fragColor = vec4(c, vAmbient.a * t.a);
 }
 )";
 
@@ -186,7 +193,9 @@ void main() {
     vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.3, dir.y));
     if (dir.y < 0.0) c = uHorizon * (1.0 - 0.15 * smoothstep(0.0, -0.2, dir.y));
     float s = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (smoothstep(0.9992, 0.9996, s) + 0.25 * pow(s, 24.0));
+    // s to the 24th by squaring: pow costs a software renderer far more.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += uSunColor * (smoothstep(0.9992, 0.9996, s) + 0.25 * s8 * s8 * s8);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -246,9 +255,10 @@ GLuint compileStage(GLenum stage, const std::string& source, std::string& errors
     return s;
 }
 
-GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const char* name, std::string& errors) {
-    GLuint v = compileStage(GL_VERTEX_SHADER, GlRenderer::shaderSource(d, vs), errors, name);
-    GLuint f = compileStage(GL_FRAGMENT_SHADER, GlRenderer::shaderSource(d, fs), errors, name);
+GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const char* name, std::string& errors,
+                    const char* defines = "") {
+    GLuint v = compileStage(GL_VERTEX_SHADER, GlRenderer::shaderSource(d, std::string(defines) + vs), errors, name);
+    GLuint f = compileStage(GL_FRAGMENT_SHADER, GlRenderer::shaderSource(d, std::string(defines) + fs), errors, name);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -275,18 +285,19 @@ GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const
 }
 
 struct Programs {
-    GLuint mesh = 0, depth = 0, sprite = 0, sky = 0;
+    GLuint mesh = 0, meshLamps = 0, depth = 0, sprite = 0, sky = 0;
     std::string errors;
     explicit Programs(GlRenderer::Dialect d) {
         mesh = buildProgram(d, kMeshVertex, kMeshFragment, "mesh", errors);
+        meshLamps = buildProgram(d, kMeshVertex, kMeshFragment, "lit mesh", errors, "#define LAMPS 1\n");
         depth = buildProgram(d, kDepthVertex, kDepthFragment, "shadow", errors);
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
         sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
     }
     void release() {
-        for (GLuint p : {mesh, depth, sprite, sky})
+        for (GLuint p : {mesh, meshLamps, depth, sprite, sky})
             if (p) glDeleteProgram(p);
-        mesh = depth = sprite = sky = 0;
+        mesh = meshLamps = depth = sprite = sky = 0;
     }
 };
 
@@ -334,6 +345,10 @@ struct Instance {
     float lights[4];  // the lamps that reach it, as places in this frame's list; -1 for none
 };
 
+// The 3D view's share of the window's size at the low quality: a software renderer's cost
+// follows the pixels it shades.
+constexpr float kLowRenderScale = 0.75f;
+
 // At most this many lamps light a frame, and each object takes the nearest few of them.
 constexpr int kMaxLamps = 8;
 constexpr int kLampsPerObject = 4;
@@ -362,6 +377,7 @@ struct Batch {
     const TextureGpu* texture;
     bool mirrored;
     size_t first, count;
+    float reach; // how far from the camera its nearest instance's far side lies
 };
 
 // One part of one mesh renderer, as found in this frame's walk.
@@ -391,12 +407,13 @@ struct GlRenderer::Impl {
     std::weak_ptr<const bool> contextLife;
     bool ownsContextObjects = false;
     Programs programs{Dialect::Glsl330};
-    struct {
+    struct MeshUniforms {
         GLint viewProj, lightViewProj, useTexture, tiles, worldTile, texture, shadowMap, shadowOn, lightDir, lightColor, ambientSky,
             ambientGround, fog, fogColor, cameraPos, cameraForward;
-    } mu{};
+    };
+    MeshUniforms meshU{}, litU{}; // of the mesh program without lamps and the one with them
     GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
-    GLint lampPos = -1, lampColor = -1, lampDir = -1, lampsOn = -1;
+    GLint lampPos = -1, lampColor = -1, lampDir = -1;
     struct {
         GLint inverseViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
     } su{};
@@ -421,7 +438,7 @@ struct GlRenderer::Impl {
     int warmedScene = -2;
 
     // Drawn at a smaller size and stretched to the window when the render scale is below 1.
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0; // the colour is a texture, the depth a renderbuffer
     int sceneW = 0, sceneH = 0;
 
     std::map<std::string, MeshGpu, std::less<>> meshes;
@@ -504,7 +521,7 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &skyVbo);
         glDeleteVertexArrays(1, &skyVao);
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     }
 
@@ -515,31 +532,38 @@ struct GlRenderer::Impl {
     }
 
     void locate() {
-        const GLuint m = programs.mesh;
-        auto u = [&](const char* n) { return glGetUniformLocation(m, n); };
-        mu = {u("uViewProj"),     u("uLightViewProj"), u("uUseTexture"), u("uTiles"), u("uWorldTile"), u("uTexture"),    u("uShadowMap"),
-              u("uShadowOn"),     u("uLightDir"),      u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"),
-              u("uFog"),          u("uFogColor"),      u("uCameraPos"),  u("uCameraForward")};
+        auto meshUniforms = [](GLuint m) {
+            auto u = [&](const char* n) { return glGetUniformLocation(m, n); };
+            return MeshUniforms{u("uViewProj"),   u("uLightViewProj"), u("uUseTexture"), u("uTiles"),      u("uWorldTile"),
+                                u("uTexture"),    u("uShadowMap"),     u("uShadowOn"),   u("uLightDir"),   u("uLightColor"),
+                                u("uAmbientSky"), u("uAmbientGround"), u("uFog"),        u("uFogColor"),   u("uCameraPos"),
+                                u("uCameraForward")};
+        };
+        meshU = meshUniforms(programs.mesh);
+        litU = meshUniforms(programs.meshLamps);
         depthLightViewProj = glGetUniformLocation(programs.depth, "uLightViewProj");
-        lampPos = u("uLampPos");
-        lampColor = u("uLampColor");
-        lampDir = u("uLampDir");
-        lampsOn = u("uLampsOn");
+        lampPos = glGetUniformLocation(programs.meshLamps, "uLampPos");
+        lampColor = glGetUniformLocation(programs.meshLamps, "uLampColor");
+        lampDir = glGetUniformLocation(programs.meshLamps, "uLampDir");
         auto k = [&](const char* n) { return glGetUniformLocation(programs.sky, n); };
         su = {k("uInverseViewProj"), k("uCameraPos"), k("uZenith"), k("uHorizon"), k("uSunDir"), k("uSunColor")};
         spriteMatrix = glGetUniformLocation(programs.sprite, "uMatrix");
         spriteTexture = glGetUniformLocation(programs.sprite, "uTexture");
-        glUseProgram(programs.mesh);
-        glUniform1i(mu.texture, 0);
-        glUniform1i(mu.shadowMap, 1);
+        for (auto [program, mu] : {std::pair{programs.mesh, meshU}, std::pair{programs.meshLamps, litU}}) {
+            glUseProgram(program);
+            glUniform1i(mu.texture, 0);
+            glUniform1i(mu.shadowMap, 1);
+        }
         glUseProgram(programs.sprite);
         glUniform1i(spriteTexture, 0);
         glUseProgram(0);
     }
 
     void makeSamplers() {
+        // At the low quality one mip level is read a pixel instead of two.
+        const bool low = settings.quality == Quality::Low;
         glGenSamplers(1, &samplerRepeat);
-        glSamplerParameteri(samplerRepeat, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(samplerRepeat, GL_TEXTURE_MIN_FILTER, low ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(samplerRepeat, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplerRepeat, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(samplerRepeat, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -873,15 +897,16 @@ void GlRenderer::Impl::ensureSceneTarget(int w, int h) {
     if (sceneFbo && sceneW == w && sceneH == h) return;
     if (!sceneFbo) {
         glGenFramebuffers(1, &sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
+        glGenTextures(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     sceneW = w;
@@ -948,11 +973,17 @@ void GlRenderer::Impl::render(Engine& engine) {
     }
     for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stretched over the window as a picture: a scaled blit is refused where the window's
+        // buffer is multisampled.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+        use(sceneColor, samplerText);
+        rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1}); // GL's rows start at the bottom
+        flush();
     }
     drawUi(engine, w, h);
 }
@@ -1077,10 +1108,10 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     instances.clear();
     batches.clear();
     shadowBatches.clear();
-    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, bool withLamps) {
+    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, float depth, bool withLamps) {
         const Batch* last = into.empty() ? nullptr : &into.back();
         if (!last || last->mesh != d.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
-            into.push_back({d.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0});
+            into.push_back({d.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0, depth + d.radius});
         ++into.back().count;
         Instance in;
         std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
@@ -1096,10 +1127,14 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         for (; n < kLampsPerObject; ++n) in.lights[n] = -1;
         instances.push_back(in);
     };
-    for (auto& [depth, d] : casters) add(shadowBatches, *d, false);
-    for (auto& [depth, d] : order) add(batches, *d, true);
+    for (auto& [depth, d] : casters) add(shadowBatches, *d, depth, false);
+    for (auto& [depth, d] : order) add(batches, *d, depth, true);
+    // Near, small things first and the ground and long roads last, so that the depth test
+    // spares most of what they would shade under the cars and buildings: a software renderer
+    // pays for every pixel it shades.
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
     const size_t firstBlended = batches.size();
-    for (auto& [depth, d] : blendedOrder) add(batches, *d, true);
+    for (auto& [depth, d] : blendedOrder) add(batches, *d, depth, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
@@ -1142,6 +1177,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         glViewport(0, 0, w, h);
     }
 
+    // Made in the first frame, the shadow map leaves its own target bound.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     const Color bg = cam.backgroundColor;
     const Vec3 fogColor = sky ? skyHorizon(bg) : Vec3(bg.r, bg.g, bg.b);
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -1153,7 +1190,10 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    glUseProgram(programs.mesh);
+    const bool withLamps = !shownLamps.empty();
+    const GLuint meshProgram = withLamps ? programs.meshLamps : programs.mesh;
+    const MeshUniforms& mu = withLamps ? litU : meshU;
+    glUseProgram(meshProgram);
     glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
@@ -1162,10 +1202,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glUniform3f(mu.ambientGround, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
     glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
     glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform4fv(lampPos, kMaxLamps, lampPosData);
-    glUniform4fv(lampColor, kMaxLamps, lampColorData);
-    glUniform4fv(lampDir, kMaxLamps, lampDirData);
-    glUniform1f(lampsOn, shownLamps.empty() ? 0.0f : 1.0f);
+    if (withLamps) {
+        glUniform4fv(lampPos, kMaxLamps, lampPosData);
+        glUniform4fv(lampColor, kMaxLamps, lampColorData);
+        glUniform4fv(lampDir, kMaxLamps, lampDirData);
+    }
     glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camPos));
     glUniform3fv(mu.cameraForward, 1, glm::value_ptr(camForward));
     glUniform1f(mu.shadowOn, shadows ? 1.0f : 0.0f);
@@ -1182,7 +1223,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         if (i == firstBlended) {
             if (sky) {
                 drawSky(cam, viewProj, sun);
-                glUseProgram(programs.mesh);
+                glUseProgram(meshProgram);
                 glActiveTexture(GL_TEXTURE0);
             }
             glEnable(GL_BLEND);
@@ -1415,8 +1456,11 @@ GlRenderer::Quality GlRenderer::qualityFor(std::string_view glRenderer) {
 
 GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRenderer) {
     if (s.quality == Quality::Auto) s.quality = qualityFor(glRenderer);
-    if (s.quality == Quality::Low) s.shadowMapSize = std::min(s.shadowMapSize, 1024);
     if (!std::isfinite(s.renderScale)) s.renderScale = 1;
+    if (s.quality == Quality::Low) {
+        s.shadowMapSize = std::min(s.shadowMapSize, 1024);
+        s.renderScale = std::min(s.renderScale, kLowRenderScale);
+    }
     s.renderScale = std::clamp(s.renderScale, 0.25f, 1.0f);
     return s;
 }

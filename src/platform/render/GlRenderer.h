@@ -38,8 +38,9 @@ namespace sc {
 // Needs a current GL context in the thread that calls it, for its whole life.
 class GlRenderer : public EngineSystem {
 public:
-    // How much of the machine the look may take: Low halves the shadow map (at most 1024) and
-    // keeps the rest; High takes the settings as they are; Auto picks from the GL renderer's name.
+    // How much of the machine the look may take: Low halves the shadow map (at most 1024), draws
+    // the 3D view at three quarters of the window's size at most and reads one mip level of a
+    // texture a pixel; High takes the settings as they are; Auto picks from the GL renderer's name.
     enum class Quality { Auto, Low, High };
 
     struct Settings {
