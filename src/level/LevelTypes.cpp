@@ -81,6 +81,8 @@ void registerLevelTypes(TypeRegistry& types) {
         .field("car2", &M::car2)
         .field("car3", &M::car3)
         .field("car4", &M::car4)
+        .field("blueCar1", &M::blueCar1)
+        .field("blueCar2", &M::blueCar2)
         .field("LoadedTruck", &M::LoadedTruck)
         .field("Dummytruck", &M::Dummytruck)
         .field("PPL1", &M::PPL1)

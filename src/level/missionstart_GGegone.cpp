@@ -65,6 +65,10 @@ void resetBody(const Ref<GameObject>& car) {
 
 } // namespace
 
+bool missionstart_GGegone::parkingLevel() const {
+    return (Num == 6 || Num == 7) && blueCar1.get() && blueCar2.get();
+}
+
 void missionstart_GGegone::onCreate() {
     SettingsStore& settings = engine().settings();
     Num = settings.getInt(StoredSettings::level_number);
@@ -100,6 +104,14 @@ void missionstart_GGegone::onCreate() {
             cam->followHeight = 10;
             cam->followDistance = 14;
         }
+    } else if (parkingLevel()) {
+        if (vm) {
+            putVehicle(*vm, 0, blueCar1);
+            putVehicle(*vm, 1, blueCar2);
+        }
+        setShown(car2, false);
+        setShown(car1, false);
+        setShown(blueCar1, true);
     }
 }
 
@@ -148,6 +160,9 @@ void missionstart_GGegone::startTimer(float seconds) {
 }
 
 void missionstart_GGegone::StartGamePlay() {
+    const bool parking = parkingLevel();
+    const Ref<GameObject>& first = parking ? blueCar1 : car1;
+    const Ref<GameObject>& second = parking ? blueCar2 : car2;
     switch (Num) {
     case 0:
         setShown(PPL1, true);
@@ -212,12 +227,12 @@ void missionstart_GGegone::StartGamePlay() {
         paint(carb1, mat3);
         paint(carb2, mat4);
         setShown(PPL7, true);
-        place(car1, L7CP1);
-        place(car2, L7cp2);
-        setShown(car2, true);
+        place(first, L7CP1);
+        place(second, L7cp2);
+        setShown(second, true);
         setShown(L6DummyCars, true);
         place(Dummytruck, L6truckpos);
-        resetBody(car1);
+        resetBody(first);
         startTimer(80);
         break;
     case 7:
@@ -227,13 +242,13 @@ void missionstart_GGegone::StartGamePlay() {
         paint(carb1, mat1);
         paint(carb2, mat2);
         setShown(PPL8, true);
-        place(car1, L8CP1);
-        place(car2, L8cp2);
-        setShown(car2, true);
+        place(first, L8CP1);
+        place(second, L8cp2);
+        setShown(second, true);
         setShown(L6DummyCars, true);
         setShown(L7DummyCars, true);
         place(Dummytruck, L6truckpos);
-        resetBody(car1);
+        resetBody(first);
         startTimer(80);
         break;
     default:

@@ -18,6 +18,9 @@ public:
     // The level number, read when the scene is created.
     int Num = 0;
     Ref<GameObject> car1, car2, car3, car4;
+    // The player cars of the parking levels 6 and 7, named as the parking spots expect them;
+    // they stand where car1 and car2 would. Left empty, those levels drive car1 and car2.
+    Ref<GameObject> blueCar1, blueCar2;
     Ref<GameObject> LoadedTruck;
     Ref<GameObject> Dummytruck;
     Ref<GameObject> PPL1, PPL2, PPL3, PPL4, PPL5, PPL6, PPL7, PPL8;
@@ -54,6 +57,7 @@ public:
     unsigned needs() const override { return 0; }
 
 private:
+    bool parkingLevel() const;
     void startTimer(float seconds);
 };
 
