@@ -12,6 +12,7 @@
 #include "game/GameTypes.h"
 #include "pathfinding/AStar.h"
 #include "pathfinding/GridManager.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct World {
 
     explicit World(bool walled) {
         log.setEcho(false);
+        sc::installPlatform(engine);
         sc::registerGameTypes(engine.types());
         sc::GameObject& o = engine.createObject("Grid");
         o.setActive(false);

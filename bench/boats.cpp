@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -32,6 +33,7 @@ struct BoatWorld {
     BoatWorld(int boats, Under under) {
         const bool water = under == Under::Water;
         log.setEcho(false);
+        sc::installPlatform(engine);
         sc::registerGameTypes(engine.types());
         sc::addPhysicsSystem(engine);
         physics = sc::PhysicsSystem::of(engine);

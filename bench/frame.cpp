@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/app/PlayScript.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BuildSettings.h"
@@ -98,6 +99,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     sc::Log log;
     log.setEcho(false);
     sc::Engine engine(log);
+    sc::installPlatform(engine);
     engine.types().type<Spinner>("Spinner").field("speed", &Spinner::speed);
     engine.types().type<Pulser>("Pulser");
     const int objects = static_cast<int>(state.range(0));
@@ -123,6 +125,7 @@ struct GameEngine {
     sc::Engine engine{log};
     GameEngine() {
         log.setEcho(false);
+        sc::installPlatform(engine);
         sc::registerGameTypes(engine.types());
         const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
         engine.setAssetRoot(root);

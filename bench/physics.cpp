@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -44,8 +45,7 @@ struct PlatformWorld {
     explicit PlatformWorld(int bodies) {
         log.setEcho(false);
         engine = std::make_unique<sc::Engine>(log);
-        sc::registerPhysicsTypes(engine->types());
-        sc::addPhysicsSystem(*engine);
+        sc::installPlatform(*engine);
         physics = sc::PhysicsSystem::of(*engine);
         engine->createObject("Road").add<sc::PlaneCollider>();
         for (int i = 0; i < cratesOf(bodies); ++i) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -42,6 +44,7 @@ void buildScene(sc::Engine& engine) {
     engine.types().type<Spinner>("Spinner").field("speed", &Spinner::speed);
     engine.types().type<Counter>("Counter");
     ProceduralAssets::addBuiltins(engine.resources());
+    ProceduralSounds::addBuiltins(engine.resources());
 
     GameObject& cam = engine.createObject("Main Camera");
     cam.tag = "MainCamera";
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
     sc::Log log;
     log.setEcho(false);
     auto engine = std::make_unique<sc::Engine>(log);
+    sc::installPlatform(*engine);
     engine->targetFrameRate = 0; // the report is about the work, so do not wait between frames
     buildScene(*engine);
 

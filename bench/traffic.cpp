@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WaypointMover.h"
@@ -30,6 +31,7 @@ struct RoadWorld {
 
     explicit RoadWorld(int cars) {
         log.setEcho(false);
+        sc::installPlatform(engine);
         sc::registerGameTypes(engine.types());
         const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
         engine.setAssetRoot(root);

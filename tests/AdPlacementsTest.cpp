@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelTestSupport.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/sdk/LoggingAdsBackend.h"
 
 namespace sc::test {
@@ -173,6 +174,7 @@ TEST(AdsSdkEvents, InitialisedComesOnceToTheListenersOfThatMoment) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     Calls calls;
     AdsSdk& sdk = AdsSdk::install(engine, std::make_unique<RecordingAds>(calls));
     EXPECT_EQ(&AdsSdk::of(engine), &sdk);
@@ -201,6 +203,7 @@ TEST(AdsSdkEvents, AnEngineWithoutOneGetsTheLoggingBackend) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     AdPlacements::reset();
     AdPlacements::hideBanner(AdsSdk::of(engine));
     EXPECT_TRUE(log.contains("ads: hide-banner -"));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ElevatorTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/kit/VehicleCameraController.h"
 #include "vehicle/CameraControlls.h"
 #include "vehicle/RotateCam.h"
@@ -20,9 +21,9 @@ protected:
     FollowStandIn& follow() { return get<FollowStandIn>("Main Camera"); }
     // Drives the car ahead until the shot starts; the pedal is let go then.
     void driveIntoTheVolume() {
-        engine.input().holdAxis("Vertical", 1);
+        Input::of(engine).holdAxis("Vertical", 1);
         const int n = framesUntil(600, [&] { return engine.time().timeScale < 1; });
-        engine.input().releaseAxis("Vertical");
+        Input::of(engine).releaseAxis("Vertical");
         ASSERT_LT(n, 600) << "the car reached the stunt volume";
     }
 };
@@ -54,12 +55,12 @@ TEST_F(StuntShot, ItPlaysOnce) {
     // Back through the place where the volume was, and forward again.
     find("ElevatingCar").setPosition({0, 0.6f, 4});
     frames(30);
-    engine.input().holdAxis("Vertical", 1);
+    Input::of(engine).holdAxis("Vertical", 1);
     for (int i = 0; i < 300; ++i) {
         frames(1);
         ASSERT_EQ(engine.time().timeScale, 1) << "frame " << i;
     }
-    engine.input().releaseAxis("Vertical");
+    Input::of(engine).releaseAxis("Vertical");
     EXPECT_GT(find("ElevatingCar").position().z, 14) << "the car drove through the spent volume";
 }
 

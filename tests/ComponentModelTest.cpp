@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Animation.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/GuiSystem.h"
 #include "platform/render/MeshRenderer.h"
@@ -32,6 +34,7 @@ public:
 class ComponentModelTest : public ::testing::Test {
 protected:
     ComponentModelTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         engine.types().type<Counter>("Counter").op("Hit", &Counter::hit).op("Add", &Counter::add);
         engine.types().type<Overlay>("Overlay");
@@ -215,10 +218,10 @@ TEST_F(ComponentModelTest, SceneFileSetsPlatformComponentsAndButtonBindings) {
     EXPECT_EQ(engine.find("Canvas/Title")->get<UiText>()->text, "Level 1");
 
     // The button's placement is its object's: the image is clicked where the button was placed.
-    engine.input().queuePointerMove({640 + 140, 360});
-    engine.input().queuePointerButton(true);
+    Input::of(engine).queuePointerMove({640 + 140, 360});
+    Input::of(engine).queuePointerButton(true);
     engine.frame();
-    engine.input().queuePointerButton(false);
+    Input::of(engine).queuePointerButton(false);
     engine.frame();
     EXPECT_EQ(engine.find("Main Camera")->get<Counter>()->count, 11);
 }
@@ -340,7 +343,7 @@ TEST_F(ComponentModelTest, GuiDrawingsAreKeptOnceAFrameFromTheRepaintEvent) {
     engine.resources().addTexture({"cross", 32, 32, {}});
     Overlay& overlay = engine.createObject("Hud").add<Overlay>();
     overlay.texture = engine.resources().texture("cross");
-    engine.input().queueKey("Space", true); // an input event: one more GUI event this frame
+    Input::of(engine).queueKey("Space", true); // an input event: one more GUI event this frame
     engine.frame();
     const auto& quads = engine.system<GuiSystem>()->draw().quads();
     ASSERT_EQ(quads.size(), 1u);

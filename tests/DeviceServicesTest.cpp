@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/DesktopDeviceBackend.h"
@@ -25,7 +26,10 @@ bool logged(const Log& log, const std::string& text) {
 
 class DeviceServicesTest : public ::testing::Test {
 protected:
-    DeviceServicesTest() : engine(log) { log.setEcho(false); }
+    DeviceServicesTest() : engine(log) {
+        log.setEcho(false);
+        installPlatform(engine);
+    }
     Log log;
     Engine engine;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ElevatorTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -375,13 +376,13 @@ protected:
         Drive d;
         auto& v = get<VehicleController>("ElevatingCar");
         GameObject& car = find("ElevatingCar");
-        engine.input().holdAxis("Vertical", 1);
+        Input::of(engine).holdAxis("Vertical", 1);
         for (int i = 0; i < 12 * 60; ++i) {
             frames(1);
             d.topKmh = std::max(d.topKmh, v.speedKmh());
         }
         const Vec3 f0 = car.forward();
-        engine.input().holdAxis("Horizontal", 1);
+        Input::of(engine).holdAxis("Horizontal", 1);
         for (int i = 0; i < 4 * 60; ++i) {
             frames(1);
             d.lowestUp = std::min(d.lowestUp, car.up().y);
@@ -390,8 +391,8 @@ protected:
         }
         const Vec3 f = car.forward();
         d.turnedDegrees = glm::degrees(std::acos(std::clamp(glm::dot(f0, f), -1.0f, 1.0f)));
-        engine.input().releaseAxis("Vertical");
-        engine.input().releaseAxis("Horizontal");
+        Input::of(engine).releaseAxis("Vertical");
+        Input::of(engine).releaseAxis("Horizontal");
         return d;
     }
 };

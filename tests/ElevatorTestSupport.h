@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "level/GoalTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -97,6 +98,7 @@ inline void registerStandIns(TypeRegistry& types) {
 class ElevatorWorld : public ::testing::Test {
 protected:
     ElevatorWorld() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerElevatorTypes(engine.types());
         registerGoalTypes(engine.types());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/app/PlatformTypes.h"
 
 namespace sc::test {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerProbe(engine.types());
         Probe::journal = &journal;
@@ -378,6 +380,7 @@ TEST_F(EngineTest, RandomNumbersRepeatForTheSameSeed) {
     Log otherLog;
     otherLog.setEcho(false);
     Engine other(otherLog);
+    installPlatform(other);
     for (int i = 0; i < 10; ++i) {
         const float x = engine.randomRange(-2.0f, 3.0f);
         EXPECT_EQ(x, other.randomRange(-2.0f, 3.0f));
@@ -393,6 +396,7 @@ TEST(Placement, AxesAndAnglesFollowTheContract) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     GameObject& car = engine.createObject("Car");
     car.setLocalEulerAngles({0, 90, 0}); // positive heading turns right
     EXPECT_NEAR(car.forward().x, 1, 1e-5);

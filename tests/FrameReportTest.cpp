@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/app/FrameReport.h"
 #include "platform/app/ReportingFrameDriver.h"
@@ -89,6 +90,7 @@ TEST(FrameReportTest, DriverTimesEveryFrameAndWritesTheReportWhenItGoes) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     const fs::path file = scratchFile("report.txt");
     {
         ReportingFrameDriver d(std::make_unique<CountingDriver>(), file, log);

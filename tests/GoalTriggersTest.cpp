@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ElevatorTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/audio/SoundSystem.h"
@@ -24,9 +25,9 @@ protected:
     // Drives the car ahead until the finish block holds it; returns the game time of the touch.
     double driveIntoTheFinish() {
         auto& body = get<RigidBody>("ElevatingCar");
-        engine.input().holdAxis("Vertical", 1);
+        Input::of(engine).holdAxis("Vertical", 1);
         const int n = framesUntil(600, [&] { return body.constraints == RigidBody::Constraints::FreezeAll; });
-        engine.input().releaseAxis("Vertical");
+        Input::of(engine).releaseAxis("Vertical");
         EXPECT_LT(n, 600) << "the car reached the finish block";
         return engine.time().time;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ std::string loadScene(const fs::path& file) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     engine.types().type<Numbers>("Numbers").field("count", &Numbers::count).field("ratio", &Numbers::ratio);
     engine.setAssetRoot(file.parent_path());
     try {

@@ -2,6 +2,7 @@
 // the set-up and the vehicles on the physics.
 #include "LevelTestSupport.h"
 #include "level/StartGameMission.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Animation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/kit/TouchVehicleInput.h"
@@ -262,6 +263,7 @@ TEST_F(LevelFlowTest, SelectingAnIndexBeyondTheListChangesNothing) {
 class StartGameMissionTest : public ::testing::Test {
 protected:
     StartGameMissionTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerGameTypes(engine.types());
     }

@@ -11,6 +11,7 @@
 #include "level/PanelsHandler_GGegone.h"
 #include "level/TimeManager_GGegone.h"
 #include "level/missionstart_GGegone.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -70,6 +71,7 @@ inline void resetSharedState() {
 class GamePlayWorld : public ::testing::Test {
 protected:
     GamePlayWorld() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         resetSharedState();
         registerGameTypes(engine.types());

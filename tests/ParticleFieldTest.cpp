@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ParticleField.h"
@@ -9,7 +10,7 @@ namespace {
 
 class ParticleFieldTest : public ::testing::Test {
 protected:
-    ParticleFieldTest() : engine(log) { log.setEcho(false); }
+    ParticleFieldTest() : engine(log) { installPlatform(engine); log.setEcho(false); }
 
     ParticleEmitter& emitter(float rate, float lifetime = 5) {
         GameObject& o = engine.createObject("Fire");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/core/Engine.h"
@@ -38,9 +39,8 @@ public:
 class PhysicsWorld : public ::testing::Test {
 protected:
     PhysicsWorld() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
-        registerPhysicsTypes(engine.types());
-        addPhysicsSystem(engine);
         engine.types().type<ContactProbe>("ContactProbe").field("label", &ContactProbe::label);
         ContactProbe::journal = &journal;
     }

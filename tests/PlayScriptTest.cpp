@@ -1,3 +1,4 @@
+#include "platform/app/PlatformTypes.h"
 #include "platform/app/PlayScript.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/audio/SoundSystem.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 
@@ -36,7 +38,7 @@ public:
 
     void onUpdate() override {
         ++updates;
-        const Input& in = engine().input();
+        const Input& in = Input::of(engine());
         if (in.keyDown("Space")) note("Space down");
         if (in.keyUp("Space")) note("Space up");
         if (in.pointerDown()) note("pointer down");
@@ -66,6 +68,7 @@ public:
 class PlayScriptTest : public ::testing::Test {
 protected:
     PlayScriptTest() {
+        installPlatform(engine);
         log.setEcho(false);
         registerProbe(engine);
         ScriptProbe::total = 7;
@@ -681,6 +684,7 @@ TEST_F(PlayScriptTest, AGameThatQuitsEarlyFailsOnlyWhenSomethingWasLeftToDo) {
         Log quiet;
         quiet.setEcho(false);
         Engine e(quiet);
+        installPlatform(e);
         registerProbe(e);
         e.createObject("Player").add<ScriptProbe>();
         const std::string failure = runOn(e, c.script);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 
 namespace sc::test {
@@ -34,26 +35,28 @@ int crossings(const std::vector<float>& s) {
 TEST(ProceduralAssetsTest, EveryBuiltInClipLastsItsLengthAndIsHeard) {
     Resources res;
     ProceduralAssets::addBuiltins(res);
-    for (const std::string& name : ProceduralAssets::builtinClips()) {
+    ProceduralSounds::addBuiltins(res);
+    for (const std::string& name : ProceduralSounds::builtinClips()) {
         SCOPED_TRACE(name);
         ClipRef clip = res.clip(name);
         ASSERT_TRUE(clip);
         std::string problem = "untouched";
-        const std::vector<float> s = ProceduralAssets::makeClip(*clip, kRate, &problem);
+        const std::vector<float> s = ProceduralSounds::makeClip(*clip, kRate, &problem);
         EXPECT_EQ(problem, "");
         EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(double(clip->length) * kRate)));
         EXPECT_GT(peak(s), 0.3f);
         EXPECT_LE(peak(s), 1.0f);
-        EXPECT_EQ(s, ProceduralAssets::makeClip(*clip, kRate)) << "the same clip twice";
+        EXPECT_EQ(s, ProceduralSounds::makeClip(*clip, kRate)) << "the same clip twice";
     }
 }
 
 TEST(ProceduralAssetsTest, LoopingClipsJoinTheirEndToTheirStartWithoutAJump) {
     Resources res;
     ProceduralAssets::addBuiltins(res);
+    ProceduralSounds::addBuiltins(res);
     for (const char* name : {"engine", "music"}) {
         SCOPED_TRACE(name);
-        const std::vector<float> s = ProceduralAssets::makeClip(*res.clip(name), kRate);
+        const std::vector<float> s = ProceduralSounds::makeClip(*res.clip(name), kRate);
         float steepest = 0;
         for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), steepest);
@@ -63,8 +66,8 @@ TEST(ProceduralAssetsTest, LoopingClipsJoinTheirEndToTheirStartWithoutAJump) {
 TEST(ProceduralAssetsTest, EnginePitchParameterRaisesTheHum) {
     const SoundClip low{"hum", 1.0f, {{"kind", "engine"}, {"frequency", 40}}};
     const SoundClip high{"hum", 1.0f, {{"kind", "engine"}, {"frequency", 40}, {"pitch", 2}}};
-    const int a = crossings(ProceduralAssets::makeClip(low, kRate));
-    const int b = crossings(ProceduralAssets::makeClip(high, kRate));
+    const int a = crossings(ProceduralSounds::makeClip(low, kRate));
+    const int b = crossings(ProceduralSounds::makeClip(high, kRate));
     EXPECT_NEAR(double(b) / a, 2.0, 0.3) << a << " and " << b << " crossings";
 }
 
@@ -85,7 +88,7 @@ TEST(ProceduralAssetsTest, BadSoundRecipesSayWhatIsWrongAndStillFillTheLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe.dump());
         std::string problem;
-        const auto s = ProceduralAssets::makeClip({"siren", 0.5f, c.recipe}, kRate, &problem);
+        const auto s = ProceduralSounds::makeClip({"siren", 0.5f, c.recipe}, kRate, &problem);
         EXPECT_TRUE(problem.starts_with("sound \"siren\": ")) << problem;
         for (const std::string& m : c.mentions) EXPECT_NE(problem.find(m), std::string::npos) << problem;
         EXPECT_EQ(s.size(), static_cast<size_t>(kRate / 2));
@@ -95,7 +98,7 @@ TEST(ProceduralAssetsTest, BadSoundRecipesSayWhatIsWrongAndStillFillTheLength) {
 
 TEST(ProceduralAssetsTest, ClipNamedAsAKindNeedsNoRecipe) {
     std::string problem;
-    const auto s = ProceduralAssets::makeClip({"horn", 0.3f, {}}, kRate, &problem);
+    const auto s = ProceduralSounds::makeClip({"horn", 0.3f, {}}, kRate, &problem);
     EXPECT_EQ(problem, "");
     EXPECT_GT(peak(s), 0.3f);
 }
@@ -105,6 +108,7 @@ TEST(ProceduralAssetsTest, BuiltInsDoNotReplaceTheGamesOwn) {
     res.addClip({"click", 0.5f, {{"kind", "beep"}}});
     res.addTexture({"button", 16, 8, {{"kind", "solid"}}});
     ProceduralAssets::addBuiltins(res);
+    ProceduralSounds::addBuiltins(res);
     EXPECT_FLOAT_EQ(res.clip("click")->length, 0.5f);
     EXPECT_EQ(res.texture("button")->width, 16);
     EXPECT_TRUE(res.clip("explosion"));
@@ -114,6 +118,7 @@ TEST(ProceduralAssetsTest, BuiltInsDoNotReplaceTheGamesOwn) {
 TEST(ProceduralAssetsTest, EveryBuiltInTextureHasItsSize) {
     Resources res;
     ProceduralAssets::addBuiltins(res);
+    ProceduralSounds::addBuiltins(res);
     for (const std::string& name : ProceduralAssets::builtinTextures()) {
         SCOPED_TRACE(name);
         TextureRef t = res.texture(name);
@@ -147,6 +152,7 @@ TEST(ProceduralAssetsTest, ShapesCoverWhereTheyShould) {
     };
     Resources res;
     ProceduralAssets::addBuiltins(res);
+    ProceduralSounds::addBuiltins(res);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.builtin);
         const Image img = ProceduralAssets::makeTexture(*res.texture(c.builtin));

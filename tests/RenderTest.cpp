@@ -13,7 +13,9 @@
 #include <memory>
 #include <random>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GrantedWindowSize.h"
 #include "platform/core/Engine.h"
@@ -22,6 +24,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/ui/UiButton.h"
@@ -74,6 +77,7 @@ protected:
         }
         log.setEcho(false);
         engine = std::make_unique<Engine>(log);
+        installPlatform(*engine);
         engine->targetFrameRate = 0; // as fast as it goes
         engine->types().type<Clicks>("Clicks").op("Click", &Clicks::click);
     }
@@ -89,6 +93,7 @@ protected:
         engine->setAssetRoot(kFixture);
         engine->resources().load(kFixture);
         ProceduralAssets::addBuiltins(engine->resources());
+        ProceduralSounds::addBuiltins(engine->resources());
         engine->setBuildList(loadBuildList(kFixture / "scenes" / "build-list.json", kFixture));
         engine->loadSceneNow(0);
     }
@@ -440,6 +445,7 @@ TEST_F(RenderTest, GuiPassDrawsTexturesTurnedAboutTheirPivot) {
     };
     engine->types().type<Drawer>("Drawer");
     ProceduralAssets::addBuiltins(engine->resources());
+    ProceduralSounds::addBuiltins(engine->resources());
     engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
     Drawer& d = engine->createObject("GUI").add<Drawer>();
     auto magenta = [](Color c) { return c.r > 0.8f && c.b > 0.8f && c.g < 0.2f; };
@@ -520,13 +526,13 @@ TEST_F(RenderTest, KeysReachInputByNameAndF1TogglesTheHelp) {
     keyEvent(SDL_SCANCODE_A, true);
     keyEvent(SDL_SCANCODE_ESCAPE, true);
     frames();
-    EXPECT_TRUE(engine->input().keyDown("A"));
-    EXPECT_TRUE(engine->input().keyDown("Escape"));
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), -1);
+    EXPECT_TRUE(Input::of(*engine).keyDown("A"));
+    EXPECT_TRUE(Input::of(*engine).keyDown("Escape"));
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Horizontal"), -1);
     keyEvent(SDL_SCANCODE_A, false);
     keyEvent(SDL_SCANCODE_F1, true);
     frames();
-    EXPECT_TRUE(engine->input().keyUp("A"));
+    EXPECT_TRUE(Input::of(*engine).keyUp("A"));
     EXPECT_TRUE(driver->helpShown());
     EXPECT_TRUE(driver->renderer().hasOverlay());
     // The game waits while the help is read: no game time (so no count-down) passes.
@@ -544,15 +550,15 @@ TEST_F(RenderTest, KeysReachInputByNameAndF1TogglesTheHelp) {
 TEST_F(RenderTest, ArrowKeysTiltTheEmulatedAccelerometerAndLetItSettle) {
     // Capped at 60 frames a second, 40 frames take at least 2/3 s: time enough to tilt fully.
     engine->targetFrameRate = 60;
-    EXPECT_FLOAT_EQ(engine->input().acceleration().y, -1);
+    EXPECT_FLOAT_EQ(Input::of(*engine).acceleration().y, -1);
     keyEvent(SDL_SCANCODE_RIGHT, true);
     frames(40);
-    const Vec3 tilted = engine->input().acceleration();
+    const Vec3 tilted = Input::of(*engine).acceleration();
     EXPECT_GT(tilted.x, 0.3f);
     EXPECT_NEAR(glm::length(tilted), 1.0f, 1e-3f);
     keyEvent(SDL_SCANCODE_RIGHT, false);
-    for (int i = 0; i < 400 && engine->input().acceleration().x > 0; ++i) frames();
-    EXPECT_FLOAT_EQ(engine->input().acceleration().x, 0);
+    for (int i = 0; i < 400 && Input::of(*engine).acceleration().x > 0; ++i) frames();
+    EXPECT_FLOAT_EQ(Input::of(*engine).acceleration().x, 0);
 }
 
 TEST_F(RenderTest, GamePadSticksAndTriggersDriveTheAxesAndItsButtonsPressKeys) {
@@ -571,24 +577,24 @@ TEST_F(RenderTest, GamePadSticksAndTriggersDriveTheAxesAndItsButtonsPressKeys) {
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
     frames(2);
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), -1);
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), 1);
-    EXPECT_TRUE(engine->input().key("Space"));
-    EXPECT_TRUE(engine->input().key("Escape"));
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Vertical"), 1);
+    EXPECT_TRUE(Input::of(*engine).key("Space"));
+    EXPECT_TRUE(Input::of(*engine).key("Escape"));
     // A stick resting near the middle reads as centred.
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 3000);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
     frames(2);
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Horizontal"), 0);
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), -1); // the brake
-    EXPECT_FALSE(engine->input().key("Space"));
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Vertical"), -1); // the brake
+    EXPECT_FALSE(Input::of(*engine).key("Space"));
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
     frames();
-    EXPECT_FLOAT_EQ(engine->input().axisRaw("Vertical"), 0) << "a pad that goes away lets go";
-    EXPECT_FALSE(engine->input().key("Escape")) << "of its buttons too";
+    EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Vertical"), 0) << "a pad that goes away lets go";
+    EXPECT_FALSE(Input::of(*engine).key("Escape")) << "of its buttons too";
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/DataDir.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SettingsStore.h"
@@ -27,6 +28,7 @@ TEST(SaveNoteTest, ThePlayerIsToldOnceWhenProgressCannotBeSavedAndOnceWhenItIs) 
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     engine.setSettings(SettingsStore::open(file, log));
     engine.frame();
     EXPECT_EQ(noteText(engine), "(none)");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sc::test {
@@ -27,6 +28,7 @@ public:
 class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerProbe(engine.types());
         engine.types()

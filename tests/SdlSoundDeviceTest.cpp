@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/audio/SdlSoundDevice.h"
 #include "platform/audio/SoundSource.h"
@@ -38,7 +40,9 @@ TEST(SdlSoundDeviceTest, PlaysTheSoundSystemsVoicesFromGeneratedClips) {
     Log log;
     log.setEcho(false);
     Engine engine(log);
+    installPlatform(engine);
     ProceduralAssets::addBuiltins(engine.resources());
+    ProceduralSounds::addBuiltins(engine.resources());
     engine.resources().addClip({"broken", 0.2f, {{"kind", "kazoo"}}});
     std::string why;
     auto device = SdlSoundDevice::open(log, &why);

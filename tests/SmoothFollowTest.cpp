@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "vehicle/SmoothFollow.h"
 
@@ -28,6 +29,7 @@ TEST(LerpAngle, GoesTheShortWayRound) {
 class SmoothFollowTest : public ::testing::Test {
 protected:
     SmoothFollowTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerGameTypes(engine.types());
         cam = &engine.createObject("Camera");

@@ -8,6 +8,7 @@
 #include "audio/Messenger.h"
 #include "audio/SoundFX.h"
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,7 @@ namespace {
 class SoundBoardTest : public ::testing::Test {
 protected:
     SoundBoardTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         registerGameTypes(engine.types());
         for (const char* c : {"fire", "a", "b", "c", "move", "end"}) engine.resources().addClip({c, 0.1f, {}});

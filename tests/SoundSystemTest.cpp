@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/RecordingSoundDevice.h"
 #include "platform/audio/SoundSource.h"
@@ -13,6 +14,7 @@ using Action = RecordingSoundDevice::Action;
 class SoundSystemTest : public ::testing::Test {
 protected:
     SoundSystemTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         engine.resources().addClip({"music", 2.0f, {}});
         engine.resources().addClip({"click", 0.25f, {}});

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -31,6 +33,7 @@ public:
 class UiSystemTest : public ::testing::Test {
 protected:
     UiSystemTest() : engine(log) {
+        installPlatform(engine);
         log.setEcho(false);
         engine.types()
             .type<Clicks>("Clicks")
@@ -53,13 +56,13 @@ protected:
     }
 
     void pointerDown(Vec2 at) {
-        engine.input().queuePointerMove(at);
-        engine.input().queuePointerButton(true);
+        Input::of(engine).queuePointerMove(at);
+        Input::of(engine).queuePointerButton(true);
         engine.frame();
     }
     void pointerUp(Vec2 at) {
-        engine.input().queuePointerMove(at);
-        engine.input().queuePointerButton(false);
+        Input::of(engine).queuePointerMove(at);
+        Input::of(engine).queuePointerButton(false);
         engine.frame();
     }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "level/LevelReward.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
@@ -40,6 +41,7 @@ class VehicleLife : public ::testing::Test {
 protected:
     VehicleLife() : engine(log) {
         log.setEcho(false);
+        installPlatform(engine);
         registerGameTypes(engine.types());
         SharedFields::PickUp::totalCollectedBottles = 0;
     }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/kit/KeyboardVehicleInput.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/kit/TouchVehicleInput.h"
@@ -232,12 +233,12 @@ TEST_F(DrivingTest, SharedKeyboardInputDrivesItsTargetAndStopsWhenSwitchedOff) {
     GameObject& manager = object("Manager");
     auto& keys = manager.add<KeyboardVehicleInput>();
     keys.target.reset(v);
-    engine.input().holdAxis("Vertical", 1);
+    Input::of(engine).holdAxis("Vertical", 1);
     seconds(2);
     EXPECT_GT(v->speedKmh(), 15);
 
     // Back on the pedal: brakes first, then reverses once standing.
-    engine.input().holdAxis("Vertical", -1);
+    Input::of(engine).holdAxis("Vertical", -1);
     frames(5);
     EXPECT_GT(v->brakeInput, 0.9f);
     EXPECT_FALSE(v->reverseInput);
@@ -250,13 +251,13 @@ TEST_F(DrivingTest, SharedKeyboardInputDrivesItsTargetAndStopsWhenSwitchedOff) {
     v->brakeInput = 1;
     seconds(3);
     EXPECT_NEAR(v->speedKmh(), 0, 0.2f) << "a disabled input writes nothing";
-    engine.input().releaseAxis("Vertical");
+    Input::of(engine).releaseAxis("Vertical");
 }
 
 TEST_F(DrivingTest, OwnKeyboardInputDrivesTheCarItSitsOn) {
     carObject->add<KeyboardVehicleInput>();
-    engine.input().holdAxis("Vertical", 1);
-    engine.input().holdAxis("Horizontal", -1);
+    Input::of(engine).holdAxis("Vertical", 1);
+    Input::of(engine).holdAxis("Horizontal", -1);
     seconds(2);
     EXPECT_GT(v->speedKmh(), 15);
     EXPECT_LT(v->steerInput, -0.9f);
@@ -315,13 +316,13 @@ TEST_F(VehicleTest, HardKnocksDamageAndTheRepairKeyWorksOnlyWhenAllowed) {
     EXPECT_GT(d.damage, 0.05f);
 
     d.enableRepairKey = false;
-    engine.input().queueKey("R", true);
+    Input::of(engine).queueKey("R", true);
     frames(1);
-    engine.input().queueKey("R", false);
+    Input::of(engine).queueKey("R", false);
     frames(1);
     EXPECT_GT(d.damage, 0);
     d.enableRepairKey = true;
-    engine.input().queueKey("R", true);
+    Input::of(engine).queueKey("R", true);
     frames(1);
     EXPECT_EQ(d.damage, 0);
 }

@@ -3,11 +3,12 @@
 #include "combat/CombatScene.h"
 #include "combat/LauncherCount.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace sc {
 
 void BigMussileFire::onUpdate() {
-    if (engine().input().keyDown("Space")) engine().log().write("Shoot");
+    if (Input::of(engine()).keyDown("Space")) engine().log().write("Shoot");
 }
 
 void BigMussileFire::Fire() {

@@ -3,6 +3,7 @@
 #include "combat/CombatScene.h"
 #include "level/PanelsHandler_GGegone.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "shell/SharedFields.h"
@@ -30,7 +31,7 @@ void BulletFire::onUpdate() {
         Shots::endSlowMotion = false;
         startRoutine(TimeNormilization(3));
     }
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     if (in.keyDown("V")) {
         engine().log().write("Shoot");
         Fire2();

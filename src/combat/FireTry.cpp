@@ -3,12 +3,13 @@
 #include "combat/CombatScene.h"
 #include "combat/LauncherCount.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace sc {
 
 void FireTry::onUpdate() {
     // Read every frame rather than every physics step, so that no press is lost.
-    if (engine().input().keyDown("Space")) {
+    if (Input::of(engine()).keyDown("Space")) {
         engine().log().write("Shoot");
         Fire();
     }

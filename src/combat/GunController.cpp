@@ -2,13 +2,14 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Light.h"
 
 namespace sc {
 
 void GunController::onUpdate() {
     fireTime += deltaTime();
-    if (engine().input().pointerHeld()) Shoot();
+    if (Input::of(engine()).pointerHeld()) Shoot();
     if (fireTime >= delay * effectsDisplayTime) {
         if (GameObject* p = FireParticle.get()) p->setActive(false);
         if (Light* l = fireLight.get()) l->setEnabled(false);

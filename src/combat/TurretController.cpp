@@ -4,6 +4,7 @@
 
 #include "combat/CombatScene.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 
 namespace sc {
@@ -15,7 +16,7 @@ void TurretController::onStart() {
 
 void TurretController::onUpdate() {
     nextFire += deltaTime();
-    if (!engine().input().pointerHeld() || nextFire <= delay) return;
+    if (!Input::of(engine()).pointerHeld() || nextFire <= delay) return;
     // A list shorter than sixteen wraps by its own size, so no point past its end is used.
     const int count = static_cast<int>(rocketSpawn.size());
     if (rocketIndex >= 16 || rocketIndex >= count) rocketIndex = 0;

@@ -3,6 +3,7 @@
 #include "level/LevelReward.h"
 #include "level/TimeManager_GGegone.h"
 #include "level/missionstart_GGegone.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Engine.h"
@@ -79,7 +80,7 @@ void PanelsHandler_GGegone::onUpdate() {
             timeShown_ = timeGame;
         }
     }
-    if (engine().input().keyDown("Escape")) {
+    if (Input::of(engine()).keyDown("Escape")) {
         buttonClick();
         // Not during the briefing, nor while a dialog is up.
         if (!missionstart_GGegone::again) {

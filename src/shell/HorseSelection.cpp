@@ -1,6 +1,7 @@
 #include "shell/HorseSelection.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/sdk/AdsSdk.h"
 #include "shell/AdPlacements.h"
@@ -41,7 +42,7 @@ void HorseSelection::ShowPrevious() {
 }
 
 void HorseSelection::onUpdate() {
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     if (in.keyDown("Right")) {
         ShowNext();
         click();

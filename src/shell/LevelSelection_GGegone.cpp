@@ -1,6 +1,7 @@
 #include "shell/LevelSelection_GGegone.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/DeviceServices.h"
@@ -37,7 +38,7 @@ void LevelSelection_GGegone::onStart() {
 }
 
 void LevelSelection_GGegone::onUpdate() {
-    if (engine().input().keyUp("Escape")) {
+    if (Input::of(engine()).keyUp("Escape")) {
         click();
         if (DeviceServices::isAndroid()) engine().loadScene(engine().sceneIndex() - 1);
     }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/DeviceServices.h"
@@ -42,7 +43,7 @@ void MainMenu_ggegone::onStart() {
 }
 
 void MainMenu_ggegone::onUpdate() {
-    if (engine().input().keyDown("Escape")) {
+    if (Input::of(engine()).keyDown("Escape")) {
         click();
         openExitDialog();
     }

@@ -1,6 +1,7 @@
 #include "shell/MissionOneSelection_GGegone.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/DeviceServices.h"
@@ -31,7 +32,7 @@ void MissionOneSelection_GGegone::onUpdate() {
             if (auto* b = button->get<UiButton>()) b->interactable = true;
         if (GameObject* lock = childOf(entry, 0)) lock->setActive(false);
     }
-    if (engine().input().keyUp("Escape")) {
+    if (Input::of(engine()).keyUp("Escape")) {
         click();
         if (DeviceServices::isAndroid()) engine().loadScene(1);
     }

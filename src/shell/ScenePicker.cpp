@@ -1,6 +1,7 @@
 #include "shell/ScenePicker.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/sdk/DeviceServices.h"
 #include "platform/ui/UiButton.h"
@@ -40,7 +41,7 @@ void ScenePicker::onUpdate() {
             }
         if (GameObject* lock = childOf(entry, 0)) lock->setActive(false);
     }
-    if (engine().input().keyUp("Escape")) {
+    if (Input::of(engine()).keyUp("Escape")) {
         click();
         if (DeviceServices::isAndroid()) engine().loadScene(1);
     }

@@ -1,6 +1,7 @@
 #include "shell/VehicleManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/kit/KeyboardVehicleInput.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/core/SettingsStore.h"
@@ -130,7 +131,7 @@ void VehicleManager::switchByKey(int step) {
 
 void VehicleManager::onUpdate() {
     ActivateOtherVehicle();
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     if (in.keyDown(previousVehicleKey)) switchByKey(-1);
     if (in.keyDown(nextVehicleKey) || in.keyDown(alternateNextVehicleKey)) switchByKey(1);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
@@ -38,7 +39,7 @@ void BoatController::onFixedUpdate() {
     WaterSurface* water = waterSurface.get();
     RigidBody* rb = body_.get();
     if (!water || !rb) return;
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     const float throttle = canControl ? in.axis("Vertical") : 0;
     const float rudder = canControl ? in.axis("Horizontal") : 0;
     const float t = static_cast<float>(engine().time().time);

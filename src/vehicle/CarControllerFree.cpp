@@ -4,6 +4,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,7 +46,7 @@ void CarControllerFree::brakeLights(const Color& glow) {
 void CarControllerFree::onUpdate() {
     RigidBody* rb = body_.get();
     if (!rb) return;
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     horizontal = in.axis("Horizontal");
     vertical = in.axisRaw("Vertical");
     tireAngle = maxSteeringAngle * horizontal;

@@ -6,6 +6,7 @@
 
 #include "level/PanelsHandler_GGegone.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/UiButton.h"
@@ -18,7 +19,7 @@ namespace sc {
 void PlayerControl::onStart() {
     moveup = movedown = nitro = false;
     euler = object().eulerAngles();
-    initAccel = engine().input().acceleration();
+    initAccel = Input::of(engine()).acceleration();
     body_.reset(object().get<RigidBody>());
     // Checked once: without a body the vehicle stays where it is instead of failing every frame.
     if (!body_) engine().log().error("PlayerControl on " + object().path() + ": the object has no RigidBody; it will not move");
@@ -66,7 +67,7 @@ void PlayerControl::onFixedUpdate() {
     RigidBody* rb = body_.get();
     if (!rb) return;
     const float dt = engine().time().fixedDeltaTime;
-    const Vec3 tilt = engine().input().acceleration() - initAccel;
+    const Vec3 tilt = Input::of(engine()).acceleration() - initAccel;
     euler.y += tilt.x * turnSpeed;
     euler.z = glm::mix(euler.z, -tilt.x * maxTurnLean, dt);
     euler.x = glm::mix(euler.x, tilt.y * maxTilt, dt);

@@ -18,7 +18,9 @@
 #include "combat/TurretController.h"
 #include "game/GameTypes.h"
 #include "level/PanelsHandler_GGegone.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -36,6 +38,7 @@ namespace {
 struct World {
     World() : engine(log) {
         log.setEcho(false);
+        installPlatform(engine);
         registerGameTypes(engine.types());
         SharedFields::DestroyController::canPlayerAttack = true;
         SharedFields::DestroyController::endSlowMotion = false;
@@ -394,7 +397,7 @@ TEST_F(Gun, AShotAtTheSkyReArmsTheGunWhenItExpires) {
 
 TEST_F(Gun, KeysFireEveryFrameEvenAtASlowTimeScale) {
     engine.setTimeScale(0.007f); // physics steps come about once in 3 s of real time
-    engine.input().queueKey("C", true);
+    Input::of(engine).queueKey("C", true);
     engine.frame();
     EXPECT_EQ(countNamed("Bullet"), 1);
 }
@@ -471,7 +474,7 @@ TEST_F(Combat, TheTurretUsesItsPointsInTurnAndWrapsByItsOwnSize) {
             p.setPosition({float(i), 0, 0});
             t.rocketSpawn.emplace_back(&p);
         }
-        fresh.engine.input().queuePointerButton(true);
+        Input::of(fresh.engine).queuePointerButton(true);
         std::vector<int> used;
         while (static_cast<int>(used.size()) < r.shots) {
             const int before = t.rocketIndex;

@@ -1,6 +1,7 @@
 // A scene file with every game type known and the game's own templates at hand.
 #include "FuzzSupport.h"
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static sc::Engine* engine = [] {
         log.setEcho(false);
         auto* e = new sc::Engine(log);
+        sc::installPlatform(*e);
         sc::registerGameTypes(e->types());
         e->setAssetRoot(STILTCAR_SOURCE_ASSETS);
         return e;

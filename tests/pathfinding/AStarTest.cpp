@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "pathfinding/AStar.h"
 #include "pathfinding/GridManager.h"
 #include "platform/core/Engine.h"
@@ -25,6 +26,7 @@ class GridTest : public ::testing::Test {
 protected:
     GridTest() : engine(log) {
         log.setEcho(false);
+        installPlatform(engine);
         registerGameTypes(engine.types());
     }
     GridManager& makeGrid(int n, float w = 2, float h = 1, float match = 0.4f) {

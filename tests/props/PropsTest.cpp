@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/core/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
@@ -24,6 +25,7 @@ class PropsTest : public ::testing::Test {
 protected:
     PropsTest() : engine(log) {
         log.setEcho(false);
+        installPlatform(engine);
         registerGameTypes(engine.types());
     }
     void seconds(float s) {

@@ -1,4 +1,5 @@
 #include "platform/app/App.h"
+#include "platform/app/PlatformTypes.h"
 
 #include <charconv>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/app/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/app/PlayScript.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/app/ReportingFrameDriver.h"
 #include "platform/app/RunRecorder.h"
@@ -303,6 +305,7 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     Engine::Options engineOptions;
     engineOptions.fixedTimestep = settings.fixedTimestep;
     Engine engine(log, engineOptions);
+    installPlatform(engine);
     engine.targetFrameRate = settings.targetFrameRate;
     engine.setSettings(std::move(store));
     setNetworkProbe(engine, settings.network);
@@ -318,6 +321,7 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
         engine.resources().load(settings.assetRoot);
         // Built-in clips and sprites ("click", "button", ...) that scenes may name, headless too.
         ProceduralAssets::addBuiltins(engine.resources());
+        ProceduralSounds::addBuiltins(engine.resources());
     } catch (const ResourceError& e) {
         throw StartError(e.what());
     }

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/audio/SoundSystem.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 
@@ -880,42 +881,42 @@ void PlayScript::execute(const ScriptCommand& c) {
     case Kind::KeyDown:
     case Kind::KeyUp:
         queue(c, [e, cmd] {
-            e->input().queueKey(cmd->name, cmd->kind == Kind::KeyDown);
+            Input::of(*e).queueKey(cmd->name, cmd->kind == Kind::KeyDown);
             return std::string();
         });
         break;
     case Kind::KeyTap:
         queue(c, [e, cmd] {
-            e->input().queueKey(cmd->name, true);
+            Input::of(*e).queueKey(cmd->name, true);
             return std::string();
         });
         queue(c, [e, cmd] {
-            e->input().queueKey(cmd->name, false);
+            Input::of(*e).queueKey(cmd->name, false);
             return std::string();
         }, 1);
         break;
     case Kind::PointerMove:
         queue(c, [e, cmd] {
-            e->input().queuePointerMove({cmd->vec.x, cmd->vec.y});
+            Input::of(*e).queuePointerMove({cmd->vec.x, cmd->vec.y});
             return std::string();
         });
         break;
     case Kind::PointerDown:
     case Kind::PointerUp:
         queue(c, [e, cmd] {
-            e->input().queuePointerButton(cmd->kind == Kind::PointerDown);
+            Input::of(*e).queuePointerButton(cmd->kind == Kind::PointerDown);
             return std::string();
         });
         break;
     case Kind::Axis:
         queue(c, [e, cmd] {
-            e->input().holdAxis(cmd->name, cmd->vec.x);
+            Input::of(*e).holdAxis(cmd->name, cmd->vec.x);
             return std::string();
         });
         break;
     case Kind::Tilt:
         queue(c, [e, cmd] {
-            e->input().setAccelerometer(cmd->vec);
+            Input::of(*e).setAccelerometer(cmd->vec);
             return std::string();
         });
         break;

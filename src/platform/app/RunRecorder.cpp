@@ -41,7 +41,7 @@ RunRecorder::RunRecorder(std::filesystem::path file, Engine& engine)
         throw std::runtime_error("--record " + file_.string() + ": cannot open for writing: " + std::strerror(errno));
     out_ << "# A recorded run. Play it back with: stiltcar --script " << file_.filename().string()
          << " (add --headless for no window)\n";
-    engine_.input().keepFrameEvents(true);
+    Input::of(engine_).keepFrameEvents(true);
 }
 
 RunRecorder::~RunRecorder() { finish(); }
@@ -55,7 +55,7 @@ void RunRecorder::flushFrames() {
 
 void RunRecorder::afterFrame(const Engine& engine) {
     if (finished_) return;
-    const Input& in = const_cast<Engine&>(engine).input();
+    const Input& in = Input::of(const_cast<Engine&>(engine));
     const double dt = engine.time().unscaledDeltaSeconds;
     const bool dtChanged = dt != dt_;
 
@@ -102,7 +102,7 @@ void RunRecorder::finish() {
     finished_ = true;
     flushFrames();
     out_.flush();
-    engine_.input().keepFrameEvents(false);
+    Input::of(engine_).keepFrameEvents(false);
 }
 
 } // namespace sc

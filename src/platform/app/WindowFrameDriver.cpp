@@ -11,6 +11,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonReader.h"
+#include "platform/input/Input.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/audio/SdlSoundDevice.h"
 #include "platform/core/SettingsStore.h"
@@ -243,7 +244,7 @@ bool WindowFrameDriver::frame(Engine& engine) {
     window_->swap();
 
     // The player's keys, as the game saw them this frame (so a play script's `key tap` works too).
-    const Input& in = engine.input();
+    const Input& in = Input::of(engine);
     if (in.keyDown("F1")) showHelp(!helpShown_);
     if (in.keyDown("F11")) setFullscreen(engine, !window_->fullscreen());
     if (in.keyDown("F12")) screenshot(); // the next frame
@@ -260,11 +261,11 @@ Vec2 WindowFrameDriver::toPixels(float x, float y) const {
 void WindowFrameDriver::key(Engine& engine, const std::string& name, bool down) {
     if (name.empty()) return;
     if (down ? !held_.insert(name).second : held_.erase(name) == 0) return;
-    engine.input().queueKey(name, down);
+    Input::of(engine).queueKey(name, down);
 }
 
 void WindowFrameDriver::handle(Engine& engine, const SDL_Event& e) {
-    Input& in = engine.input();
+    Input& in = Input::of(engine);
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN:
@@ -358,7 +359,7 @@ void WindowFrameDriver::handle(Engine& engine, const SDL_Event& e) {
 }
 
 void WindowFrameDriver::devices(Engine& engine, double dt) {
-    Input& in = engine.input();
+    Input& in = Input::of(engine);
     // SDL's y points down on sticks; "Vertical" is up (forward) positive.
     in.setDeviceAxis("Horizontal", stick_[0]);
     in.setDeviceAxis("Vertical", std::clamp(-stick_[1] + triggers_[1] - triggers_[0], -1.0f, 1.0f));

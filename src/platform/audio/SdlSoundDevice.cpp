@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/ProceduralAssets.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/core/Resources.h"
 
 namespace sc {
@@ -78,7 +78,7 @@ SoftwareMixer::Samples SdlSoundDevice::samples(const SoundClip& clip) {
     auto it = cache_.find(clip.name);
     if (it != cache_.end()) return it->second;
     std::string problem;
-    auto s = std::make_shared<const std::vector<float>>(ProceduralAssets::makeClip(clip, rate_, &problem));
+    auto s = std::make_shared<const std::vector<float>>(ProceduralSounds::makeClip(clip, rate_, &problem));
     if (!problem.empty()) log_.error(problem + "; playing a quiet beep instead");
     cache_.emplace(clip.name, s);
     return s;

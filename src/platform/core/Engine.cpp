@@ -1,10 +1,10 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "platform/core/Behaviour.h"
-#include "platform/app/PlatformTypes.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SettingsStore.h"
 
@@ -57,8 +57,6 @@ Engine::Engine(Log& log) : Engine(log, Options{}) {}
 Engine::Engine(Log& log, Options options)
     : log_(log), rng_(options.seed), screenWidth_(options.screenWidth), screenHeight_(options.screenHeight) {
     time_.fixedDeltaTime = static_cast<float>(options.fixedTimestep);
-    registerPlatformTypes(types_);
-    addPlatformSystems(*this);
 }
 
 Engine::~Engine() {
@@ -70,6 +68,11 @@ Engine::~Engine() {
 SettingsStore& Engine::settings() {
     if (!settings_) settings_ = SettingsStore::inMemory(log_);
     return *settings_;
+}
+
+size_t Engine::newServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
@@ -189,7 +192,7 @@ void Engine::frame(double realSeconds) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += unscaled;
 
-    input_.beginFrame(time_.unscaledDeltaTime);
+    // The input service comes first among the systems, so every other one sees this frame's input.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
 
     // Physics steps: none at time scale 0.
@@ -216,7 +219,7 @@ void Engine::frame(double realSeconds) {
     runHandlers(GuiPass, &Component::onGui, "GUI");
     guiEvent_ = GuiEvent::Repaint;
     runHandlers(GuiPass, &Component::onGui, "GUI");
-    for (int i = 0; i < input_.eventCount(); ++i) {
+    for (int i = 0; i < guiInputEvents_; ++i) {
         guiEvent_ = GuiEvent::Input;
         runHandlers(GuiPass, &Component::onGui, "GUI");
     }

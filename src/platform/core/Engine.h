@@ -14,7 +14,6 @@
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Network.h"
 #include "platform/core/OpArg.h"
@@ -79,7 +78,6 @@ public:
 
     Log& log() { return log_; }
     TypeRegistry& types() { return types_; }
-    Input& input() { return input_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Resources& resources() { return resources_; }
@@ -98,6 +96,20 @@ public:
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<S*>(s.get())) return t;
         return nullptr;
+    }
+    // A server that others reach every frame (input, ...) is also kept in a slot of its own
+    // type, so that finding it is one index, not a search. The room that defines S gives it a
+    // free accessor (Input::of).
+    template <class S> S& addService(std::unique_ptr<S> s) {
+        S& ref = addSystem(std::move(s));
+        const size_t slot = serviceSlot<S>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = &ref;
+        return ref;
+    }
+    template <class S> S* service() const {
+        const size_t slot = serviceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
     }
     // Runs at the very start of every frame, before input is sampled (play scripts, devices).
     void addFrameStartHook(std::function<void(Engine&)> hook) { frameStartHooks_.push_back(std::move(hook)); }
@@ -118,6 +130,9 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int w, int h) { screenWidth_ = w, screenHeight_ = h; }
+    // How many input events arrived this frame: the GUI pass runs once more for each. Set by
+    // the input service as the frame begins.
+    void setGuiInputEvents(int n) { guiInputEvents_ = n; }
     int targetFrameRate = 60;
 
     // ---- objects --------------------------------------------------------------------------
@@ -216,6 +231,13 @@ private:
     // need it, in creation order; activation, enabling and destruction keep them up to date.
     enum Pass { FixedPass, UpdatePass, LatePass, GuiPass, PassCount };
     void handlerFailed(Component& c, const char* what, const char* message);
+
+    static size_t newServiceSlot();
+    template <class S> static size_t serviceSlot() {
+        static const size_t slot = newServiceSlot();
+        return slot;
+    }
+
     void runStarts();
     void runHandlers(Pass pass, void (Component::*handler)(), const char* what);
     void relist(Component& c);
@@ -236,13 +258,13 @@ private:
 
     Log& log_;
     TypeRegistry types_;
-    Input input_;
     Time time_;
     Resources resources_;
     Network network_;
     std::optional<double> frameTime_;
     std::unique_ptr<SettingsStore> settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> services_; // by serviceSlot<S>()
     std::vector<std::function<void(Engine&)>> frameStartHooks_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -276,6 +298,7 @@ private:
     std::mt19937_64 rng_;
     double accumulator_ = 0;
     int screenWidth_ = 1280, screenHeight_ = 720;
+    int guiInputEvents_ = 0;
     bool quit_ = false;
     int exitStatus_ = 0;
 };

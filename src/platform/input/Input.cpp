@@ -11,6 +11,16 @@ constexpr float kAxisSpeed = 3.0f; // units per second towards the raw value
 
 } // namespace
 
+Input& Input::of(Engine& engine) {
+    if (Input* in = engine.service<Input>()) return *in;
+    return engine.addService(std::make_unique<Input>());
+}
+
+void Input::beginFrame(Engine& engine) {
+    beginFrame(engine.time().unscaledDeltaTime);
+    engine.setGuiInputEvents(eventCount_);
+}
+
 bool Input::isKnownKey(std::string_view k) {
     static const std::set<std::string, std::less<>> names = [] {
         std::set<std::string, std::less<>> s = {"Escape", "Space", "Return", "Tab", "Backspace", "PageUp",

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 namespace sc {
@@ -15,8 +16,13 @@ namespace sc {
 // Keys are named: "Escape", "Space", "Return", "Tab", "PageUp", "PageDown", "Left", "Right",
 // "Up", "Down", "A" to "Z", "0" to "9", "F1" to "F12", "LeftShift", "LeftControl". Escape is
 // also the device's Back key.
-class Input {
+//
+// An engine service: it applies the queue as each frame begins, ahead of the other systems.
+class Input : public EngineSystem {
 public:
+    // The engine's input; one is added the first time it is asked for.
+    static Input& of(Engine& engine);
+
     // ---- the device / script side -------------------------------------------------------
     void queueKey(std::string_view key, bool down);
     void queuePointerMove(Vec2 pixels);
@@ -32,6 +38,7 @@ public:
 
     // Applies what was queued; called by the engine at the start of a frame.
     void beginFrame(float unscaledDt);
+    void beginFrame(Engine& engine) override;
 
     // ---- the game side --------------------------------------------------------------------
     bool keyDown(std::string_view key) const { return wentDown_.count(std::string(key)) != 0; }

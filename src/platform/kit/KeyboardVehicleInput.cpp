@@ -1,6 +1,7 @@
 #include "platform/kit/KeyboardVehicleInput.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/kit/VehicleController.h"
 
 namespace sc {
@@ -13,7 +14,7 @@ VehicleController* KeyboardVehicleInput::controller() const {
 void KeyboardVehicleInput::onFixedUpdate() {
     VehicleController* v = controller();
     if (!v) return;
-    const Input& in = engine().input();
+    const Input& in = Input::of(engine());
     const float pedals = in.axisRaw("Vertical"), steer = in.axis("Horizontal");
     const bool handbrake = in.key(handbrakeKey);
     const bool active = pedals != 0 || steer != 0 || handbrake;

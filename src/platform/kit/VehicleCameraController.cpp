@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/kit/CameraClearance.h"
 #include "platform/kit/VehicleViewConfig.h"
 
@@ -88,7 +89,7 @@ void VehicleCameraController::onLateUpdate() {
     case Mode::MouseOrbit: {
         GameObject* t = followTarget.get();
         if (!t) return;
-        const Input& in = engine().input();
+        const Input& in = Input::of(engine());
         if (reset_ || fromCamera_) {
             orbitYaw_ = t->eulerAngles().y;
             dragging_ = false;

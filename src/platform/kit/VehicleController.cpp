@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -18,16 +17,12 @@ constexpr float kStandstillKmh = 1.5f;
 
 } // namespace
 
-VehicleController::~VehicleController() {
-    if (physics_) physics_->removeVehicle(*this);
-}
+VehicleController::~VehicleController() { leavePhysics(); }
 
-void VehicleController::onEnable() {
-    if (PhysicsSystem* p = PhysicsSystem::of(engine())) p->addVehicle(*this);
-}
+void VehicleController::onEnable() { joinPhysics(*this); }
 
 void VehicleController::onDisable() {
-    if (physics_) physics_->removeVehicle(*this);
+    leavePhysics();
     // A car whose controller is off rolls free rather than keeping its last torques.
     for (WheelCollider* w : wheels_) w->motorTorque = w->brakeTorque = 0;
 }

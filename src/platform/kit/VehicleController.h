@@ -4,10 +4,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsStepHook.h"
 
 namespace sc {
 
-class PhysicsSystem;
 class RigidBody;
 class WheelCollider;
 
@@ -23,7 +23,7 @@ class WheelCollider;
 //
 // Wheels: `frontWheels` steer; which ones drive is `driveType`. When both lists are empty the
 // wheel colliders below the car are used, those ahead of the car's middle as front wheels.
-class VehicleController : public Component {
+class VehicleController : public Component, public PhysicsStepHook {
 public:
     enum class DriveType { FrontWheelDrive, RearWheelDrive, AllWheelDrive };
 
@@ -68,18 +68,16 @@ public:
 
     // Called by the physics around each step: the wheels get their torques before, and the
     // speed caps are enforced after.
-    void prePhysicsStep(float dt);
-    void postPhysicsStep(float dt);
+    void prePhysicsStep(float dt) override;
+    void postPhysicsStep(float dt) override;
 
     void onEnable() override;
     void onDisable() override;
     unsigned needs() const override { return 0; }
 
 private:
-    friend class PhysicsSystem;
     void findWheels();
 
-    PhysicsSystem* physics_ = nullptr;
     std::vector<WheelCollider*> wheels_, front_, rear_;
     std::vector<Ref<WheelCollider>> found_;
     std::uint64_t wheelsCheckedAt_ = ~std::uint64_t(0); // Engine::destructions() when last checked

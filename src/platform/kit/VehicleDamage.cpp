@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
 #include "platform/core/Engine.h"
 
@@ -21,7 +22,7 @@ void VehicleDamage::onCollisionEnter(const Collision& c) {
 }
 
 void VehicleDamage::onUpdate() {
-    if (enableRepairKey && engine().input().keyDown(repairKey)) repair();
+    if (enableRepairKey && Input::of(engine()).keyDown(repairKey)) repair();
 }
 
 } // namespace sc

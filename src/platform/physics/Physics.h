@@ -9,7 +9,7 @@ namespace sc {
 class Engine;
 class TypeRegistry;
 
-// Registers the physics components, the vehicle kit and the waypoint mover with their fields
+// Registers the physics components (bodies, colliders, wheel colliders) with their fields
 // and operations, so that scene files can set them. Safe to call twice.
 void registerPhysicsTypes(TypeRegistry& types);
 

@@ -7,7 +7,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/kit/VehicleController.h"
+#include "platform/physics/PhysicsStepHook.h"
 
 namespace sc {
 
@@ -107,7 +107,7 @@ void deliverEnded(Engine& engine, PhysicsWorldImpl& world, Collider& gone, Rigid
 } // namespace
 
 struct PhysicsSystem::Scratch {
-    std::vector<VehicleController*> vehicles;
+    std::vector<StepHook> hooks;
     std::vector<Event> events;
     std::vector<Component*> receivers;
 };
@@ -116,29 +116,29 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
     : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)), scratch_(std::make_unique<Scratch>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    for (VehicleController* v : vehicles_) v->physics_ = nullptr;
+    for (const StepHook& h : hooks_) h.hook->physics_ = nullptr;
 }
 
 PhysicsSystem* PhysicsSystem::of(Engine& engine) { return engine.system<PhysicsSystem>(); }
 
 void PhysicsSystem::physicsStep(Engine& engine, float dt) {
-    runVehicles(engine, dt, true);
+    runHooks(engine, dt, true);
     scratch_->events.clear();
     impl_->step(dt, scratch_->events);
-    runVehicles(engine, dt, false);
+    runHooks(engine, dt, false);
     deliver(engine, *impl_, scratch_->events, scratch_->receivers);
 }
 
-void PhysicsSystem::runVehicles(Engine& engine, float dt, bool beforeStep) {
-    // The controllers as the pass began. One may leave the list while another runs (its handler
+void PhysicsSystem::runHooks(Engine& engine, float dt, bool beforeStep) {
+    // The hooks as the pass began. One may leave the list while another runs (its handler
     // switches it off): only then is each one looked for before it is called.
-    std::vector<VehicleController*>& live = scratch_->vehicles;
-    live.assign(vehicles_.begin(), vehicles_.end());
-    const std::uint64_t removals = vehicleRemovals_;
-    for (VehicleController* v : live) {
-        if (vehicleRemovals_ != removals && std::find(vehicles_.begin(), vehicles_.end(), v) == vehicles_.end()) continue;
-        if (beforeStep) engine.guarded(*v, "physics step", [&] { v->prePhysicsStep(dt); });
-        else engine.guarded(*v, "physics step", [&] { v->postPhysicsStep(dt); });
+    std::vector<StepHook>& live = scratch_->hooks;
+    live.assign(hooks_.begin(), hooks_.end());
+    const std::uint64_t removals = hookRemovals_;
+    for (const StepHook& h : live) {
+        if (hookRemovals_ != removals && !hasHook(h.hook)) continue;
+        if (beforeStep) engine.guarded(*h.owner, "physics step", [&] { h.hook->prePhysicsStep(dt); });
+        else engine.guarded(*h.owner, "physics step", [&] { h.hook->postPhysicsStep(dt); });
     }
 }
 
@@ -182,14 +182,18 @@ void PhysicsSystem::removeCollider(Collider& c) {
 void PhysicsSystem::addBody(RigidBody& b) { impl_->addBody(b); }
 void PhysicsSystem::removeBody(RigidBody& b) { impl_->removeBody(b); }
 
-void PhysicsSystem::addVehicle(VehicleController& v) {
-    if (v.physics_ != this) vehicles_.push_back(&v);
-    v.physics_ = this;
+bool PhysicsSystem::hasHook(const PhysicsStepHook* hook) const {
+    return std::any_of(hooks_.begin(), hooks_.end(), [&](const StepHook& h) { return h.hook == hook; });
 }
 
-void PhysicsSystem::removeVehicle(VehicleController& v) {
-    if (std::erase(vehicles_, &v)) ++vehicleRemovals_;
-    v.physics_ = nullptr;
+void PhysicsSystem::addStepHook(Component& owner, PhysicsStepHook& hook) {
+    if (hook.physics_ != this) hooks_.push_back({&owner, &hook});
+    hook.physics_ = this;
+}
+
+void PhysicsSystem::removeStepHook(PhysicsStepHook& hook) {
+    if (std::erase_if(hooks_, [&](const StepHook& h) { return h.hook == &hook; })) ++hookRemovals_;
+    hook.physics_ = nullptr;
 }
 
 int PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }

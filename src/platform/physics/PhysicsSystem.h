@@ -13,20 +13,20 @@ namespace sc {
 
 class Collider;
 class PhysicsWorldImpl;
+class PhysicsStepHook;
 class RigidBody;
-class VehicleController;
 
 // The physics world behind the scene (on Bullet). Rigid bodies, colliders and vehicle
 // controllers join it when they become live and leave it when they stop being live, so a
 // deactivated or destroyed object has no shape in the world and gets no more contact events.
 //
-// Each fixed step: vehicle controllers turn their inputs into wheel torques, moved objects are
-// synced into the world, the world advances, bodies write their placements back, and contact
-// events are delivered: enter, stay and exit for triggers and collisions, to every component of
-// each collider's object and of its body's object, while that object is active. A contact that
-// ends because a collider left the world (disabled, deactivated, destroyed) sends its exit at
-// once to the side that stays, so a volume hears a car that was switched off inside it leave;
-// the side that left hears nothing.
+// Each fixed step: step hooks run (vehicle controllers turn their inputs into wheel torques),
+// moved objects are synced into the world, the world advances, bodies write their placements
+// back, step hooks run again (speed caps), and contact events are delivered: enter, stay and
+// exit for triggers and collisions, to every component of each collider's object and of its
+// body's object, while that object is active. A contact that ends because a collider left the
+// world (disabled, deactivated, destroyed) sends its exit at once to the side that stays, so a
+// volume hears a car that was switched off inside it leave; the side that left hears nothing.
 //
 // Choices where the engine contract is silent:
 // - Pairs: a trigger reports against anything when at least one side has a rigid body
@@ -80,8 +80,9 @@ public:
     void removeCollider(Collider& c);
     void addBody(RigidBody& b);
     void removeBody(RigidBody& b);
-    void addVehicle(VehicleController& v);
-    void removeVehicle(VehicleController& v);
+    // Work done around each step by components of the rooms above (see PhysicsStepHook).
+    void addStepHook(Component& owner, PhysicsStepHook& hook);
+    void removeStepHook(PhysicsStepHook& hook);
 
     // Counts of what is in the world, for tests and diagnostics.
     int bodyCount() const;
@@ -90,13 +91,19 @@ public:
 private:
     // Lists a step fills and empties again, kept for their storage.
     struct Scratch;
-    void runVehicles(Engine& engine, float dt, bool beforeStep);
+    void runHooks(Engine& engine, float dt, bool beforeStep);
 
     Engine& engine_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
     std::unique_ptr<Scratch> scratch_;
-    std::vector<VehicleController*> vehicles_;
-    std::uint64_t vehicleRemovals_ = 0;
+    struct StepHook {
+        Component* owner;
+        PhysicsStepHook* hook;
+    };
+    bool hasHook(const PhysicsStepHook* hook) const;
+
+    std::vector<StepHook> hooks_;
+    std::uint64_t hookRemovals_ = 0;
 };
 
 } // namespace sc

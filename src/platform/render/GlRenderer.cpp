@@ -16,18 +16,15 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"
-#include "platform/ui/GuiSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ParticleField.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiText.h"
 
 namespace sc {
 
@@ -302,8 +299,6 @@ struct Programs {
 };
 
 // ---- small helpers ------------------------------------------------------------------------------
-
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The haze at the horizon under a sky of that colour; the fog fades into it, so that far things
 // melt into the sky instead of ending at the far plane.
@@ -835,9 +830,11 @@ struct GlRenderer::Impl {
     void ensureSceneTarget(int w, int h);
     void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h);
     void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
-    void drawUi(Engine& engine, int w, int h);
-    void drawText(const UiText& t, const Rect& r, float scale);
-    void drawGui(Engine& engine, int w, int h);
+    struct Painter;
+    // The screen layers of one stage; the GL state for them is set up before the first
+    // shape when `eager` is false.
+    int drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h, bool eager);
+    void drawText(const Rect& box, const std::string& s, int px, int column, int row, Color color);
     void drawOverlay(int w, int h);
 };
 
@@ -985,7 +982,7 @@ void GlRenderer::Impl::render(Engine& engine) {
         rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1}); // GL's rows start at the bottom
         flush();
     }
-    drawUi(engine, w, h);
+    stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
 }
 
 void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun) {
@@ -1276,14 +1273,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Impl::drawText(const UiText& t, const Rect& r, float scale) {
-    if (t.text.empty()) return;
-    const int col = static_cast<int>(t.alignment) % 3;
-    const int row = static_cast<int>(t.alignment) / 3;
+void GlRenderer::Impl::drawText(const Rect& r, const std::string& s, int px, int col, int row, Color color) {
+    if (s.empty()) return;
     const auto align = col == 0 ? TextRenderer::Align::Left : col == 1 ? TextRenderer::Align::Center : TextRenderer::Align::Right;
-    const int px = std::max(1, static_cast<int>(std::lround(float(t.fontSize) * scale)));
     const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
-    const TextGpu* g = textTexture(t.text, px, wrap, align);
+    const TextGpu* g = textTexture(s, px, wrap, align);
     if (!g) return;
     float x = r.x, y = r.y;
     if (col == 1) x = r.x + (r.width - float(g->width)) / 2;
@@ -1291,97 +1285,87 @@ void GlRenderer::Impl::drawText(const UiText& t, const Rect& r, float scale) {
     if (row == 1) y = r.y + (r.height - float(g->height)) / 2;
     if (row == 2) y = r.yMax() - float(g->height);
     use(g->id, samplerText);
-    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1}, t.color);
+    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1}, color);
     ++stats.texts;
 }
 
-void GlRenderer::Impl::drawUi(Engine& engine, int w, int h) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-    const float scale = UiElement::designScale(w, h);
-    engine.forEachObject(
-        [&](GameObject& o) {
-            UiButton* button = nullptr;
-            bool hasImage = false;
-            for (auto& c : o.components()) {
-                if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->enabled()) button = b;
-                if (dynamic_cast<UiImage*>(c.get()) && c->enabled()) hasImage = true;
-            }
-            for (auto& c : o.components()) {
-                auto* e = dynamic_cast<UiElement*>(c.get());
-                if (!e || !e->enabled()) continue;
-                const Rect r = e->screenRect(engine);
-                if (auto* img = dynamic_cast<UiImage*>(e)) {
-                    ++stats.uiElements;
-                    const Color tint = button ? times(img->color, button->currentColor()) : img->color;
-                    const TextureGpu* t = img->sprite ? texture(engine, img->sprite) : nullptr;
-                    use(t ? t->id : white, samplerClamp);
-                    const float amount = img->fillAmount();
-                    if (img->imageType == UiImage::Type::Filled && img->fillMethod != UiImage::FillMethod::None) {
-                        if (img->fillMethod == UiImage::FillMethod::Horizontal)
-                            rect({r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, tint);
-                        else if (img->fillMethod == UiImage::FillMethod::Vertical)
-                            rect({r.x, r.yMax() - r.height * amount, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, tint);
-                        else
-                            radial(r, amount, tint);
-                    } else if (t) {
-                        sliced(r, *t, tint, scale);
-                    } else {
-                        rect(r, {0, 0}, {1, 1}, tint);
-                    }
-                } else if (auto* b = dynamic_cast<UiButton*>(e)) {
-                    if (hasImage) continue;
-                    ++stats.uiElements;
-                    const TextureGpu* t = builtin(engine, "button");
-                    use(t->id, samplerClamp);
-                    sliced(r, *t, b->currentColor(), scale);
-                } else if (auto* t = dynamic_cast<UiText*>(e)) {
-                    ++stats.uiElements;
-                    drawText(*t, r, scale);
-                }
-            }
-            if (button && button->focused) {
-                // The keys' focus: a frame just outside the button.
-                const Rect r = button->screenRect(engine);
-                const float f = std::max(2.0f, std::round(3 * scale));
-                use(white, samplerClamp);
-                rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
-                rect({r.x - f, r.yMax(), r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
-                rect({r.x - f, r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
-                rect({r.xMax(), r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
-            }
-        },
-        false);
-    flush();
-}
+// The renderer's 2D batch as the screen layers see it.
+struct GlRenderer::Impl::Painter final : ScreenPainter {
+    GlRenderer::Impl& r;
+    Engine& engine;
+    int width, height;
+    Mat4 matrix;
+    bool begun = false;
+    const TextureGpu* current = nullptr;
 
-void GlRenderer::Impl::drawGui(Engine& engine, int w, int h) {
-    const GuiSystem* gui = engine.system<GuiSystem>();
-    if (!gui || gui->draw().quads().empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-    for (const GuiDraw::Quad& q : gui->draw().quads()) {
-        const TextureGpu* t = texture(engine, q.texture);
-        if (!t) continue;
-        ++stats.guiQuads;
-        // Clockwise on screen, whose y points down: the usual rotation turns that way.
-        const float a = glm::radians(q.rotationDeg), cs = std::cos(a), sn = std::sin(a);
-        auto turn = [&](float x, float y) {
-            const Vec2 d = Vec2(x, y) - q.pivot;
-            return Vec3(q.pivot.x + d.x * cs - d.y * sn, q.pivot.y + d.x * sn + d.y * cs, 0);
-        };
-        const Rect& r = q.pixels;
-        const Vec3 p[4] = {turn(r.x, r.y), turn(r.xMax(), r.y), turn(r.xMax(), r.yMax()), turn(r.x, r.yMax())};
-        use(t->id, samplerClamp);
-        quad(p, {0, 0}, {1, 1}, q.color);
+    Painter(GlRenderer::Impl& impl, Engine& e, int w, int h, bool eager)
+        : r(impl), engine(e), width(w), height(h), matrix(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f)) {
+        if (eager) begin();
     }
-    flush();
+    void begin() {
+        if (begun) return;
+        begun = true;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        r.beginBatch(matrix);
+    }
+    void end() {
+        if (begun) r.flush();
+    }
+
+    int screenWidth() const override { return width; }
+    int screenHeight() const override { return height; }
+
+    bool useTexture(const TextureRef& texture) override {
+        begin();
+        const TextureGpu* t = texture ? r.texture(engine, texture) : nullptr;
+        if (!t) return false;
+        current = t;
+        r.use(t->id, r.samplerClamp);
+        return true;
+    }
+    void usePlain() override {
+        begin();
+        current = nullptr;
+        r.use(r.white, r.samplerClamp);
+    }
+    void useBuiltin(const std::string& name) override {
+        begin();
+        current = r.builtin(engine, name);
+        r.use(current ? current->id : r.white, r.samplerClamp);
+    }
+    void rect(const Rect& box, Vec2 uv0, Vec2 uv1, Color color) override {
+        begin();
+        r.rect(box, uv0, uv1, color);
+    }
+    void quad(const Vec3 (&corners)[4], Vec2 uv0, Vec2 uv1, Color color) override {
+        begin();
+        r.quad(corners, uv0, uv1, color);
+    }
+    void sliced(const Rect& box, Color color, float scale) override {
+        begin();
+        if (current) r.sliced(box, *current, color, scale);
+        else r.rect(box, {0, 0}, {1, 1}, color);
+    }
+    void radial(const Rect& box, float amount, Color color) override {
+        begin();
+        r.radial(box, amount, color);
+    }
+    void text(const Rect& box, const std::string& s, int pixels, int column, int row, Color color) override {
+        begin();
+        r.drawText(box, s, pixels, column, row, color);
+    }
+};
+
+int GlRenderer::Impl::drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h, bool eager) {
+    Painter painter(*this, engine, w, h, eager);
+    int drawn = 0;
+    if (const ScreenLayers* layers = engine.service<ScreenLayers>())
+        for (ScreenLayer* layer : layers->at(stage)) drawn += layer->drawScreen(engine, painter);
+    painter.end();
+    return drawn;
 }
 
 void GlRenderer::Impl::drawOverlay(int w, int h) {
@@ -1391,7 +1375,7 @@ void GlRenderer::Impl::drawOverlay(int w, int h) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-    const float scale = std::max(0.5f, UiElement::designScale(w, h));
+    const float scale = std::max(0.5f, designScale(w, h));
     const int px = std::max(8, static_cast<int>(std::lround(14 * scale)));
     const float lineH = float(std::max(1, text.lineHeight(px)));
     // A tab splits a line into two columns.
@@ -1492,7 +1476,7 @@ void GlRenderer::render(Engine& engine) {
 
 void GlRenderer::endFrame(Engine& engine) {
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
-    impl_->drawGui(engine, w, h);
+    impl_->stats.guiQuads = impl_->drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, false);
     impl_->drawOverlay(w, h);
     glBindVertexArray(0);
     glUseProgram(0);

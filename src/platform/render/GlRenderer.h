@@ -11,8 +11,9 @@
 namespace sc {
 
 // Draws the scene with OpenGL 3.3 core, as an engine server: in render() every enabled camera
-// by depth (lowest first), then the UI kit's elements over the 3D view; in endFrame() the GUI
-// pass's draw list, the help overlay, and any screenshots asked for in this frame.
+// by depth (lowest first), then the screen layers over the scene (the UI kit's elements); in
+// endFrame() the screen layers over the frame (the GUI pass's draw list), the help overlay, and
+// any screenshots asked for in this frame. The rooms above register those layers (ScreenLayers).
 //
 // The look: flat-shaded low-poly meshes (ProceduralMesh's shapes), each part in its material
 // (colour, main texture, emission with the keyword "_EMISSION"); the first live directional
@@ -20,8 +21,8 @@ namespace sc {
 // lights a frame (the nearest the view sees), at most 4 on each object; under a Sky camera a
 // sky that fades from a haze at the horizon into the background colour, with the sun, and
 // linear fog into that haze (into the background colour under a Solid camera); soft particle
-// billboards; world sprites. The UI is scaled from the 800 × 480 design screen as UiElement
-// places it.
+// billboards; world sprites. The overlay is scaled from the 800 × 480 design screen, as the UI
+// is.
 //
 // A frame walks the scene once into flat lists kept between frames; world matrices are kept on
 // each MeshRenderer until its placement changes. Repeated parts, blended ones too, are drawn
@@ -32,8 +33,7 @@ namespace sc {
 // Choices: a scene without a directional light has ambient light only; a camera always clears
 // to its background colour (sky and solid alike); a renderer without materials is white; a
 // material whose colour alpha is below 1 is blended, after the opaque ones, back to front
-// within each group of like parts; an unknown mesh name draws a box and is logged once; a button's image is tinted by the
-// button's current colour, and a button without an image gets the built-in "button" look.
+// within each group of like parts; an unknown mesh name draws a box and is logged once.
 //
 // Needs a current GL context in the thread that calls it, for its whole life.
 class GlRenderer : public EngineSystem {
@@ -57,6 +57,7 @@ public:
     };
 
     struct Stats {
+        // uiElements: what the layers over the scene drew; guiQuads: those over the frame.
         int cameras = 0, meshes = 0, particles = 0, sprites = 0, uiElements = 0, texts = 0, guiQuads = 0;
         int drawCalls = 0;
     };

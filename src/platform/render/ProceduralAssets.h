@@ -7,9 +7,9 @@
 
 namespace sc {
 
-// The game's pictures and sounds, made in code from small recipes so that it looks and sounds
-// finished without outside art. A recipe is the JSON object of a Texture or SoundClip, either
-// from textures.json / sounds.json or one of the built-ins below.
+// The game's pictures, made in code from small recipes so that it looks finished without outside
+// art (its sounds are made the same way: ProceduralSounds). A recipe is the JSON object of a
+// Texture, either from textures.json or one of the built-ins below.
 //
 // Texture recipes: {"kind": K, ...} with K one of
 //   solid {color} | checker {color, color2, cells} | gradient {color, color2, horizontal}
@@ -26,31 +26,19 @@ namespace sc {
 // own plane, instead of by its texture coordinates).
 //
 // Built-in HUD pictures are named "icon" + the shape with a capital: iconGas, iconPause, ...
-//
-// Sound recipes: {"kind": K, "volume": 0..1, ...} with K one of
-//   engine {frequency, pitch} (a seamless loop; its pitch follows the source's pitch) | click
-//   | beep {frequency} | horn | crash | explosion | levelComplete | levelFailed | music
-//   | tone {frequency, wave: sine|square|saw|triangle|noise, attack, release}
-// A clip's samples last exactly its `length`. A recipe without a kind takes the clip's name
-// as its kind when that is a known one.
 class ProceduralAssets {
 public:
     // The built-in names, made when the game's own files do not define them.
     static const std::vector<std::string>& builtinTextures();
-    static const std::vector<std::string>& builtinClips();
     // The shapes a "pad" recipe draws.
     static const std::vector<std::string>& padShapes();
 
-    // Adds every built-in texture and clip that `resources` does not have yet.
+    // Adds every built-in texture that `resources` does not have yet.
     static void addBuiltins(Resources& resources);
 
     // The texture's pixels. A recipe that cannot be used gives a magenta checker and sets
     // `problem` to what is wrong with it (naming the texture and the key).
     static Image makeTexture(const Texture& texture, std::string* problem = nullptr);
-
-    // The clip's samples, mono, -1..1, `round(length × sampleRate)` of them (at least one). A
-    // recipe that cannot be used gives a quiet beep and sets `problem`.
-    static std::vector<float> makeClip(const SoundClip& clip, int sampleRate, std::string* problem = nullptr);
 };
 
 } // namespace sc

@@ -37,9 +37,7 @@ Rect UiElement::screenRect(const Engine& engine) const {
     return designToScreen(designRect(), engine.screenWidth(), engine.screenHeight());
 }
 
-float UiElement::designScale(int w, int h) {
-    return std::max(0.0f, std::min(float(w) / designWidth, float(h) / designHeight));
-}
+float UiElement::designScale(int w, int h) { return sc::designScale(w, h); }
 
 Rect UiElement::designToScreen(const Rect& d, int w, int h) {
     const float s = designScale(w, h);

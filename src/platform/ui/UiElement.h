@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
+#include "platform/render/ScreenLayer.h"
 
 namespace sc {
 
@@ -22,8 +23,8 @@ namespace sc {
 // button sits exactly on its image whichever of the two the scene file placed.
 class UiElement : public Component {
 public:
-    static constexpr float designWidth = 800;
-    static constexpr float designHeight = 480;
+    static constexpr float designWidth = kDesignWidth;
+    static constexpr float designHeight = kDesignHeight;
 
     struct Placement {
         Vec2 anchorMin{0.5f};

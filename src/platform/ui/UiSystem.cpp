@@ -1,9 +1,33 @@
 #include "platform/ui/UiSystem.h"
 
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/ui/GuiSystem.h"
+#include "platform/ui/SaveNote.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiFocusGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace sc {
+
+namespace {
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+} // namespace
+
+void addUiSystems(Engine& engine) {
+    ScreenLayers& layers = ScreenLayers::of(engine);
+    UiSystem* ui = engine.system<UiSystem>();
+    if (!ui) ui = &engine.addSystem(std::make_unique<UiSystem>());
+    GuiSystem* gui = engine.system<GuiSystem>();
+    if (!gui) gui = &engine.addSystem(std::make_unique<GuiSystem>());
+    if (!engine.system<SaveNote>()) engine.addSystem(std::make_unique<SaveNote>());
+    layers.add(*ui, ScreenLayers::Stage::OverScene);
+    layers.add(*gui, ScreenLayers::Stage::OverFrame);
+}
 
 UiButton* UiSystem::buttonAt(const Engine& engine, Vec2 pixel) const {
     UiButton* hit = nullptr;
@@ -32,7 +56,7 @@ UiFocusGroup* UiSystem::keyFocusGroup() const {
 }
 
 void UiSystem::beginFrame(Engine& engine) {
-    const Input& in = engine.input();
+    const Input& in = Input::of(engine);
     // The focus moves or presses first, once a frame: a press that opens another panel leaves
     // the new panel's focus for the next key.
     if (in.anyKeyDown())
@@ -78,6 +102,67 @@ void UiSystem::beginFrame(Engine& engine) {
                     }
             },
             false);
+}
+
+int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
+    int drawn = 0;
+    const float scale = UiElement::designScale(p.screenWidth(), p.screenHeight());
+    engine.forEachObject(
+        [&](GameObject& o) {
+            UiButton* button = nullptr;
+            bool hasImage = false;
+            for (auto& c : o.components()) {
+                if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->enabled()) button = b;
+                if (dynamic_cast<UiImage*>(c.get()) && c->enabled()) hasImage = true;
+            }
+            for (auto& c : o.components()) {
+                auto* e = dynamic_cast<UiElement*>(c.get());
+                if (!e || !e->enabled()) continue;
+                const Rect r = e->screenRect(engine);
+                if (auto* img = dynamic_cast<UiImage*>(e)) {
+                    ++drawn;
+                    const Color tint = button ? times(img->color, button->currentColor()) : img->color;
+                    const bool textured = p.useTexture(img->sprite);
+                    if (!textured) p.usePlain();
+                    const float amount = img->fillAmount();
+                    if (img->imageType == UiImage::Type::Filled && img->fillMethod != UiImage::FillMethod::None) {
+                        if (img->fillMethod == UiImage::FillMethod::Horizontal)
+                            p.rect({r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, tint);
+                        else if (img->fillMethod == UiImage::FillMethod::Vertical)
+                            p.rect({r.x, r.yMax() - r.height * amount, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, tint);
+                        else
+                            p.radial(r, amount, tint);
+                    } else if (textured) {
+                        p.sliced(r, tint, scale);
+                    } else {
+                        p.rect(r, {0, 0}, {1, 1}, tint);
+                    }
+                } else if (auto* b = dynamic_cast<UiButton*>(e)) {
+                    if (hasImage) continue;
+                    ++drawn;
+                    p.useBuiltin("button");
+                    p.sliced(r, b->currentColor(), scale);
+                } else if (auto* t = dynamic_cast<UiText*>(e)) {
+                    ++drawn;
+                    const int col = static_cast<int>(t->alignment) % 3;
+                    const int row = static_cast<int>(t->alignment) / 3;
+                    const int px = std::max(1, static_cast<int>(std::lround(float(t->fontSize) * scale)));
+                    p.text(r, t->text, px, col, row, t->color);
+                }
+            }
+            if (button && button->focused) {
+                // The keys' focus: a frame just outside the button.
+                const Rect r = button->screenRect(engine);
+                const float f = std::max(2.0f, std::round(3 * scale));
+                p.usePlain();
+                p.rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+                p.rect({r.x - f, r.yMax(), r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+                p.rect({r.x - f, r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+                p.rect({r.xMax(), r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+            }
+        },
+        false);
+    return drawn;
 }
 
 } // namespace sc

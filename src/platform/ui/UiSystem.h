@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ScreenLayer.h"
 
 namespace sc {
 
@@ -11,7 +12,12 @@ class UiFocusGroup;
 // button under the pointer (the last in scene order) that is clickable and a raycast target;
 // letting go releases that button, with a click only if the pointer is still over it. Keys
 // press the buttons bound to them, and move and press the focus of the panel shown last.
-class UiSystem : public EngineSystem {
+//
+// It also draws the elements over the 3D view, as a screen layer, in scene order: images in
+// their colour and sprite (sliced, or filled horizontally, vertically or radially), texts in
+// their alignment, buttons as their image tinted by the button's current colour, or with the
+// built-in "button" look when the object has no image, and a frame around the focused button.
+class UiSystem : public EngineSystem, public ScreenLayer {
 public:
     // The button a pointer press at this screen pixel would hit, or nullptr.
     UiButton* buttonAt(const Engine& engine, Vec2 pixel) const;
@@ -19,6 +25,7 @@ public:
     UiButton* pressedButton() const { return pressed_.get(); }
 
     void beginFrame(Engine& engine) override;
+    int drawScreen(Engine& engine, ScreenPainter& painter) override;
 
     // Focus groups say when their panel is shown and hidden; the last one shown has the keys.
     void showFocusGroup(UiFocusGroup& g);
@@ -30,5 +37,9 @@ private:
     Ref<UiButton> pressed_;
     std::vector<Ref<UiButton>> keyPressed_; // held down by their key
 };
+
+// Gives the engine the UI kit's servers, each once: this one, drawn over the scene, the GUI
+// pass's list (GuiSystem), drawn over the frame, and the note that progress was not saved.
+void addUiSystems(Engine& engine);
 
 } // namespace sc
