@@ -5,6 +5,7 @@
 #include "combat/Boom.h"
 #include "combat/BulletFire.h"
 #include "combat/CannonController.h"
+#include "combat/CombatGear.h"
 #include "combat/DestroyController.h"
 #include "combat/DestroyObject.h"
 #include "combat/DrumCollider.h"
@@ -216,6 +217,8 @@ void registerOverlays(TypeRegistry& types) {
         .field("ringGUIWidth", &R::ringGUIWidth)
         .field("ringGUIHeight", &R::ringGUIHeight)
         .field("list", &R::list);
+
+    types.type<CombatGear>("CombatGear").field("objects", &CombatGear::objects);
 
     types.type<Indicator>("Indicator")
         .field("Crosshair", &Indicator::Crosshair)

@@ -17,6 +17,14 @@ void SlowMotionMissile::onUpdate() {
     // Logged when it changes: a line every frame would bury the log.
     if (lastLogged_ != int(set)) engine().log().write(std::string("Slow Motion State :") + (set ? "True" : "False"));
     lastLogged_ = int(set);
+    if (!SharedFields::BulletFire::slowMotionActive && !halted_.empty()) {
+        for (const Ref<MoveTowards>& m : halted_)
+            if (MoveTowards* mover = m.get()) {
+                const auto* enemy = mover->object().get<EnemyController>();
+                if (!enemy || !enemy->isDead) mover->setEnabled(true);
+            }
+        halted_.clear();
+    }
     PhysicsSystem* physics = PhysicsSystem::of(engine());
     if (!physics) return;
     const auto hit = physics->raycast(object().position(), object().forward());
@@ -34,7 +42,10 @@ void SlowMotionMissile::onUpdate() {
             if ((opponent && fill <= 0.2f) || (gangster && fill <= 0.5f)) set = true;
         }
     if (SharedFields::BulletFire::slowMotionActive)
-        if (auto* mover = target->get<MoveTowards>()) mover->setEnabled(false);
+        if (auto* mover = target->get<MoveTowards>(); mover && mover->enabled()) {
+            mover->setEnabled(false);
+            halted_.emplace_back(mover);
+        }
 }
 
 } // namespace sc

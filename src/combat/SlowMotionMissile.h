@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 namespace sc {
 
 class GameObject;
+class MoveTowards;
 
 // The aiming ray: every frame it looks along its own forward and decides whether the next shot
 // is a slow-motion shot (an "opponent" at a fifth of its health or less, a "gangester" at half
@@ -19,6 +22,7 @@ public:
 
 private:
     int lastLogged_ = -1;
+    std::vector<Ref<MoveTowards>> halted_;
 };
 
 } // namespace sc

@@ -13,6 +13,7 @@
 #include "combat/DrumCollider.h"
 #include "combat/EnemyController.h"
 #include "combat/FireTry.h"
+#include "combat/MoveTowards.h"
 #include "combat/RadarSystem.h"
 #include "combat/SlowMotionMissile.h"
 #include "combat/TurretController.h"
@@ -429,6 +430,27 @@ TEST_F(Combat, TheAimingRayThresholdsByTag) {
         SharedFields::SlowMotionMissile::slowMotionSet = r.before;
         fresh.engine.frame();
         EXPECT_EQ(SharedFields::SlowMotionMissile::slowMotionSet, r.after) << r.tag << " at " << r.fill;
+    }
+}
+
+TEST_F(Combat, AnEnemyHaltedDuringASlowMotionShotGoesOnAfterItUnlessDead) {
+    for (bool dies : {false, true}) {
+        World fresh;
+        fresh.engine.createObject("Aim").add<SlowMotionMissile>();
+        GameObject& target = fresh.engine.createObject("Target");
+        target.tag = "opponent";
+        target.setPosition({0, 0, 20});
+        target.add<BoxCollider>().size = {4, 4, 1};
+        EnemyController& e = target.add<EnemyController>();
+        MoveTowards& mover = target.add<MoveTowards>();
+        fresh.engine.frame();
+        SharedFields::BulletFire::slowMotionActive = true;
+        fresh.engine.frame();
+        EXPECT_FALSE(mover.enabled());
+        e.isDead = dies;
+        SharedFields::BulletFire::slowMotionActive = false;
+        fresh.engine.frame();
+        EXPECT_EQ(mover.enabled(), !dies) << (dies ? "dead" : "alive");
     }
 }
 

@@ -50,6 +50,8 @@ const char* padKey(int button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "C";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "V";
     default: return nullptr;
     }
 }
@@ -399,6 +401,7 @@ const std::vector<std::string>& WindowFrameDriver::helpLines() {
         "Left Shift\traise the car; again to lower it",
         "Space, Tab\thand brake, next vehicle",
         "Page Up, Page Down\tprevious, next vehicle",
+        "C, V\tfire a bullet, a missile (combat level)",
         "",
         "Arrow keys, Return\tin a dialog: choose, press a button",
         "",
@@ -410,6 +413,7 @@ const std::vector<std::string>& WindowFrameDriver::helpLines() {
         "X\traise the car; again to lower it",
         "Y\tnext vehicle",
         "Left / right shoulder\tprevious / next vehicle",
+        "Right / left stick click\tfire a bullet / a missile",
         "Start\tin a dialog, press",
         "",
         "F1\tthis help (the game waits)",
