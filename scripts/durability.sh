@@ -35,9 +35,10 @@ for run in $(seq 1 "$runs"); do
     [ -z "$acked" ] || { echo "durability: run $run: $acked was acknowledged but there is no file" >&2; exit 1; }
     continue
   fi
-  check=$(sqlite3 "$file" "PRAGMA integrity_check")
+  check=$(sqlite3 "$file" "PRAGMA integrity_check" 2>&1 || true)
   [ "$check" = ok ] || { echo "durability: run $run: the file fails the integrity check: $check" >&2; exit 1; }
-  stored=$(sqlite3 "$file" "SELECT value FROM settings WHERE key = 'Progress'")
+  # A kill between creating the file and its table leaves no table yet: nothing stored.
+  stored=$(sqlite3 "$file" "SELECT value FROM settings WHERE key = 'Progress'" 2> /dev/null || true)
   if [ -n "$acked" ]; then
     ok="$acked $((acked + 1))"
   else
