@@ -124,6 +124,15 @@ BuildSettings loadBuildSettings(const std::filesystem::path& file) {
     s.storePagePrefix = address("storePagePrefix");
     s.developerPage = address("developerPage");
     s.privacyPolicyPage = address("privacyPolicyPage");
+    s.iconFolderAddress = address("iconFolderAddress");
+
+    // Relative to the asset folder, or absolute (a developer's own copy elsewhere).
+    const fs::path streaming(optionalString(file, j, "streamingAssets", "StreamingAssets"));
+    s.streamingAssets = streaming.is_absolute() ? streaming.lexically_normal() : (s.assetRoot / streaming).lexically_normal();
+    s.addressFilePassword = optionalString(file, j, "addressFilePassword", "");
+    if (!s.addressFilePassword.empty() && s.addressFilePassword.size() != 16)
+        fail(file, keyText("addressFilePassword") + ": expected 16 characters, found " +
+                       std::to_string(s.addressFilePassword.size()));
     return s;
 }
 

@@ -30,7 +30,12 @@ struct BuildSettingsError : std::runtime_error {
 //   storePagePrefix  ""; the store's web page of an app is this followed by its identifier
 //   developerPage    ""; the maker's page in the store
 //   privacyPolicyPage ""; the privacy-policy page
-//                    (the three addresses are "" or http:// or https:// addresses)
+//   iconFolderAddress ""; the maker's folder of cross-promotion icons
+//                    (the four addresses are "" or http:// or https:// addresses)
+//   streamingAssets  "StreamingAssets"; the streaming-assets folder, relative to the asset
+//                    folder, or absolute
+//   addressFilePassword ""; the 16-character password of the packaged address file
+//                    (<streamingAssets>/<applicationId>.xml, which the build makes)
 //
 // Other keys are kept in `raw` for whoever reads them.
 struct BuildSettings {
@@ -42,7 +47,9 @@ struct BuildSettings {
     std::filesystem::path assetRoot; // resolved: the settings file's folder / "assets"
     std::filesystem::path buildList; // resolved: assetRoot / "buildList"
     enum class NetworkMode { Automatic, Online, Offline } network = NetworkMode::Automatic;
-    std::string storePagePrefix, developerPage, privacyPolicyPage;
+    std::string storePagePrefix, developerPage, privacyPolicyPage, iconFolderAddress;
+    std::filesystem::path streamingAssets; // resolved
+    std::string addressFilePassword;
     nlohmann::json raw;              // the whole file
     std::filesystem::path file;      // as given to loadBuildSettings
 };

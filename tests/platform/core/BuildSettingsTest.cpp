@@ -84,6 +84,10 @@ TEST(BuildSettings, EachBadFileIsReportedWithTheFileAndTheKey) {
          "key 'developerPage': expected an http:// or https:// address without spaces"},
         {R"({"applicationId": "a", "displayName": "Car", "privacyPolicyPage": 7})",
          "key 'privacyPolicyPage': expected an http:// or https:// address, found 7"},
+        {R"({"applicationId": "a", "displayName": "Car", "addressFilePassword": "short"})",
+         "key 'addressFilePassword': expected 16 characters, found 5"},
+        {R"({"applicationId": "a", "displayName": "Car", "iconFolderAddress": "ftp://icons"})",
+         "key 'iconFolderAddress': expected an http:// or https:// address without spaces"},
     };
     TempDir dir;
     const fs::path file = dir.path() / "build-settings.json";
@@ -123,6 +127,8 @@ TEST(BuildSettings, AGoodFileGetsDefaultsAndKeepsEveryKey) {
     EXPECT_EQ(s.network, BuildSettings::NetworkMode::Automatic);
     EXPECT_EQ(s.storePagePrefix, "");
     EXPECT_EQ(s.privacyPolicyPage, "");
+    EXPECT_EQ(s.streamingAssets, dir.path() / "game" / "StreamingAssets");
+    EXPECT_EQ(s.addressFilePassword, "");
 }
 
 TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
@@ -132,7 +138,8 @@ TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
         "targetFrameRate": 1000, "fixedTimestep": 1,
         "assets": "content/./assets", "buildList": "lists/main.json", "network": "offline",
         "storePagePrefix": "https://store.example/app?id=", "developerPage": "http://store.example/dev",
-        "privacyPolicyPage": "https://example.com/privacy"
+        "privacyPolicyPage": "https://example.com/privacy", "iconFolderAddress": "https://icons.example/",
+        "streamingAssets": "/opt/car/streaming", "addressFilePassword": "0123456789abcdef"
     })");
     BuildSettings s = loadBuildSettings(file);
     EXPECT_EQ(s.version, "2.3.4");
@@ -144,6 +151,9 @@ TEST(BuildSettings, GivenValuesAreUsedAndPathsResolved) {
     EXPECT_EQ(s.storePagePrefix, "https://store.example/app?id=");
     EXPECT_EQ(s.developerPage, "http://store.example/dev");
     EXPECT_EQ(s.privacyPolicyPage, "https://example.com/privacy");
+    EXPECT_EQ(s.iconFolderAddress, "https://icons.example/");
+    EXPECT_EQ(s.streamingAssets, fs::path("/opt/car/streaming"));
+    EXPECT_EQ(s.addressFilePassword, "0123456789abcdef");
 }
 
 TEST(BuildList, ScenesKeepTheirOrderAndTheirPathsUnderTheAssetRoot) {
