@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/level/LevelTestSupport.h"
+#include <fstream>
+
+#include "ads/GameStartScript.h"
 #include "ads/OrvantaAds.h"
+#include "ads/StringCipher.h"
+#include "platform/sdk/DeviceServices.h"
+#include "tests/support/TempDir.h"
 #include "ads/UtilsZelSdk.h"
 
 namespace sc::test {
@@ -137,6 +143,28 @@ TEST_F(AdConfig, TheRatingIsAStoredFlag) {
     UtilsZelSdk::setRating(engine);
     EXPECT_TRUE(UtilsZelSdk::isRated(engine));
     EXPECT_EQ(engine.settings().getInt("ZELAppRatedOrNot"), 1);
+}
+
+TEST_F(AdConfig, TheStartReadsTheAddressFromTheAddressFilesItCanDecipher) {
+    TempDir streaming;
+    const std::string password = "0123456789abcdef";
+    std::ofstream(streaming.path() / "com.example.game.xml") << StringCipher::Encrypt("<A><IDs xmlURL=\"https://good/\"/></A>", password);
+    std::ofstream(streaming.path() / "com.example.game.xml.meta") << "not enciphered";
+    std::ofstream(streaming.path() / "com.example.game.old.xml") << StringCipher::Encrypt("<A><IDs xmlURL=\"https://other/\"/></A>", "another password");
+    std::ofstream(streaming.path() / "unrelated.xml") << "whatever";
+    auto& device = DeviceServices::of(engine);
+    device.build.applicationId = "com.example.game";
+    device.build.streamingAssets = streaming.path().string();
+    device.build.addressFilePassword = password;
+    GameStartScript::xmlURL.clear();
+    engine.createObject("GameStart").add<GameStartScript>();
+    engine.frame();
+    EXPECT_EQ(GameStartScript::xmlURL, "https://good/");
+    bool told = false;
+    for (const std::string& e : errors()) told = told || e.find("com.example.game.old.xml: cannot decipher it") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(engine.settings().getString("BundleIdentifier"), "com.example.game");
+    GameStartScript::xmlURL.clear();
 }
 
 } // namespace

@@ -312,8 +312,9 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
     DeviceServices& device = options.headless
                                  ? DeviceServices::of(engine)
                                  : DeviceServices::install(engine, std::make_unique<DesktopDeviceBackend>(settings.storePagePrefix));
-    device.build = {settings.applicationId, settings.displayName, settings.storePagePrefix, settings.developerPage,
-                    settings.privacyPolicyPage};
+    device.build = {settings.applicationId,   settings.displayName,       settings.storePagePrefix,
+                    settings.developerPage,   settings.privacyPolicyPage, settings.streamingAssets.string(),
+                    settings.addressFilePassword};
     if (registerGame) registerGame(engine.types());
     engine.setAssetRoot(settings.assetRoot);
     engine.setBuildList(buildList);

@@ -37,6 +37,8 @@ public:
     struct Build {
         std::string applicationId, displayName;
         std::string storePagePrefix, developerPage, privacyPolicyPage;
+        // The streaming-assets folder and the password of the address file in it.
+        std::string streamingAssets, addressFilePassword;
     };
     Build build;
 
