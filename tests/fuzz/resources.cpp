@@ -2,6 +2,7 @@
 // sounds made from their recipes.
 #include "FuzzSupport.h"
 #include "platform/core/Resources.h"
+#include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, t] : resources.textures())
         if (t->width * t->height <= 128 * 128) sc::ProceduralAssets::makeTexture(*t);
     for (const auto& [name, c] : resources.clips())
-        if (c->length <= 0.25f) sc::ProceduralAssets::makeClip(*c, 8000);
+        if (c->length <= 0.25f) sc::ProceduralSounds::makeClip(*c, 8000);
     return 0;
 }
