@@ -239,7 +239,18 @@ void Engine::startRoutine(Behaviour& owner, Routine r, std::string name) {
                    ": cannot start a timed sequence on an inactive object");
         return;
     }
-    auto rr = std::make_unique<RunningRoutine>();
+    // A finished one's record is used again, with the storage of its name and stack.
+    std::unique_ptr<RunningRoutine> rr;
+    if (spareRoutines_.empty()) {
+        rr = std::make_unique<RunningRoutine>();
+    } else {
+        rr = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        rr->wait = {};
+        rr->deadline = 0;
+        rr->readyFrame = 0;
+        rr->stopped = rr->running = false;
+    }
     rr->owner = &owner;
     rr->life = owner.lifeToken();
     rr->name = std::move(name);
@@ -305,7 +316,21 @@ void Engine::resumeRoutines() {
         }
         if (ready) advance(r);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return r->stopped && !r->running; });
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RunningRoutine>& r = routines_[i];
+        if (r->stopped && !r->running) {
+            r->destroyFrames();
+            r->owner = nullptr;
+            r->life.reset();
+            r->wait = {};
+            spareRoutines_.push_back(std::move(r));
+        } else {
+            if (kept != i) routines_[kept] = std::move(r);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Engine::stopRoutines(const Component& owner, std::string_view name) {

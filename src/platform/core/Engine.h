@@ -282,6 +282,7 @@ private:
     std::uint64_t destructions_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_; // finished, kept for their storage
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedObjects_;
     std::vector<std::pair<Ref<Component>, double>> delayedComponents_;

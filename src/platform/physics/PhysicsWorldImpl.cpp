@@ -462,7 +462,8 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         b.rb->velocity_ = vec(b.body->getLinearVelocity());
         b.rb->angularVelocity_ = glm::degrees(vec(b.body->getAngularVelocity()));
     }
-    std::vector<std::pair<const ColliderRec*, btScalar>> spins;
+    std::vector<std::pair<const ColliderRec*, btScalar>>& spins = rebuildSpins_;
+    spins.clear();
     if (b.vehicle)
         for (size_t i = 0; i < b.wheels.size(); ++i)
             if (b.wheels[i]) spins.emplace_back(b.wheels[i], b.vehicle->getWheelInfo(static_cast<int>(i)).m_rotation);
@@ -474,7 +475,8 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     b.attached.clear();
     b.wheels.clear();
 
-    std::vector<ColliderRec*> solids;
+    std::vector<ColliderRec*>& solids = rebuildSolids_;
+    solids.clear();
     for (ColliderRec* r : b.colliders) {
         Collider& c = *r->collider;
         r->trigger = c.isTrigger;

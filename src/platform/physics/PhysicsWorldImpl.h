@@ -162,6 +162,10 @@ private:
     std::vector<std::pair<PairKey, Contact>> contacts_, touching_;
     std::vector<TouchPoint> points_;
     std::vector<RayFound> rayFound_; // kept for its storage
+    // rebuildBody's lists, kept for their storage: a car switched to kinematic and back (its
+    // upright reset) rebuilds its body often.
+    std::vector<std::pair<const ColliderRec*, btScalar>> rebuildSpins_;
+    std::vector<ColliderRec*> rebuildSolids_;
     Vec3 gravity_{0, -9.81f, 0};
 };
 
