@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one reader: scripts/fuzz.sh NAME SECONDS [libFuzzer options...]
 # NAME is a target under tests/fuzz (build_settings, build_list, resources, scene, template,
-# play_script, settings_file; "list" prints them). Builds with clang, AddressSanitizer and
+# play_script, settings_file, xml, cipher; "list" prints them). Builds with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan, starts from the seed corpus in tests/fuzz/NAME and
 # keeps what it finds in build-asan/corpus/NAME; a crashing input is written to
 # build-asan/findings/ and the script exits non-zero.
