@@ -33,6 +33,7 @@ OUTSIDE = [  # (pattern in a link's name, how the picture names it)
     (r"SDL2", "SDL2"),
     (r"EPOXY|epoxy", "epoxy"),
     (r"SQLite", "SQLite"),
+    (r"OpenSSL", "OpenSSL"),
     (r"pugixml", "pugixml"),
     (r"nlohmann_json", "json"),
     (r"glm", "glm"),
