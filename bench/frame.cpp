@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameSetUp.h"
+
 #include "game/GameTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/app/PlayScript.h"
@@ -124,13 +126,8 @@ struct GameEngine {
     sc::Log log;
     sc::Engine engine{log};
     GameEngine() {
-        log.setEcho(false);
-        sc::installPlatform(engine);
-        sc::registerGameTypes(engine.types());
+        setUpAsTheGame(log, engine);
         const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
-        engine.setAssetRoot(root);
-        engine.resources().load(root);
-        sc::ProceduralAssets::addBuiltins(engine.resources());
         engine.setBuildList(sc::loadBuildList(root / "scenes" / "build-list.json", root));
     }
     // Plays script lines as a player would, frame by frame; false when one failed.

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameSetUp.h"
+
 #include "game/GameTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/Engine.h"
@@ -29,14 +31,8 @@ int sceneObjects(const sc::Engine& engine) {
 void BM_Projectiles(benchmark::State& state) {
     for (auto _ : state) {
         sc::Log log;
-        log.setEcho(false);
         sc::Engine engine(log);
-        sc::installPlatform(engine);
-        sc::registerGameTypes(engine.types());
-        const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
-        engine.setAssetRoot(root);
-        engine.resources().load(root);
-        sc::ProceduralAssets::addBuiltins(engine.resources());
+        setUpAsTheGame(log, engine);
         engine.createObject("Ground").add<sc::PlaneCollider>();
         // An enemy's wall: a projectile bursts into its explosion only on what it counts as a target.
         sc::GameObject& wall = engine.createObject("Wall");

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameSetUp.h"
+
 #include "game/GameTypes.h"
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/BuildSettings.h"
@@ -30,12 +32,7 @@ struct RoadWorld {
     sc::Engine engine{log};
 
     explicit RoadWorld(int cars) {
-        log.setEcho(false);
-        sc::installPlatform(engine);
-        sc::registerGameTypes(engine.types());
-        const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
-        engine.setAssetRoot(root);
-        engine.resources().load(root);
+        setUpAsTheGame(log, engine);
         engine.createObject("Ground").add<sc::PlaneCollider>();
         const sc::TemplateRef car = engine.templateNamed("TrafficCar");
         const sc::TemplateRef light = engine.templateNamed("TrafficLight");
