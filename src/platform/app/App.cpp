@@ -20,6 +20,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/app/FrameDriver.h"
+#include "platform/app/HeadlessFrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/app/PlayScript.h"
 #include "platform/audio/ProceduralSounds.h"
@@ -178,15 +179,6 @@ std::string readScriptFile(const std::string& file) {
     return text.str();
 }
 
-// Headless: every frame is 1/60 s of real time, so that every run is the same.
-class HeadlessDriver final : public FrameDriver {
-public:
-    bool frame(Engine& engine) override {
-        engine.frame(1.0 / 60.0);
-        return true;
-    }
-};
-
 // Some interface other than loopback is up and has an address: the network may be reachable.
 bool anyNetworkInterfaceUp() {
     ifaddrs* list = nullptr;
@@ -206,7 +198,7 @@ void setNetworkProbe(Engine& engine, BuildSettings::NetworkMode mode) {
 }
 
 std::unique_ptr<FrameDriver> makeFrameDriver(const Options& options, const BuildSettings& settings) {
-    if (options.headless) return std::make_unique<HeadlessDriver>();
+    if (options.headless) return std::make_unique<HeadlessFrameDriver>();
     try {
         auto o = WindowFrameDriver::optionsFor(settings, options.dataDir ? fs::path(*options.dataDir) : fs::path());
         if (options.quality) GlRenderer::parseQuality(*options.quality, o.rendering.quality);
