@@ -29,8 +29,10 @@
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/DesktopDeviceBackend.h"
 #include "platform/sdk/DeviceServices.h"
+#include "platform/sdk/ScreenAdsBackend.h"
 #include "platform/app/WindowFrameDriver.h"
 
 namespace sc {
@@ -306,7 +308,11 @@ int run(int argc, char** argv, GameTypeRegistration registerGame, const LevelOpt
                                  : DeviceServices::install(engine, std::make_unique<DesktopDeviceBackend>(settings.storePagePrefix));
     device.build = {settings.applicationId,   settings.displayName,       settings.storePagePrefix,
                     settings.developerPage,   settings.privacyPolicyPage, settings.streamingAssets.string(),
-                    settings.addressFilePassword};
+                    settings.addressFilePassword, settings.iconFolderAddress, dataDir.string()};
+    // Headless, nobody is there to close a full-screen ad: it closes itself.
+    ScreenAdsBackend::Options adOptions;
+    if (options.headless) adOptions.autoCloseSeconds = 2;
+    AdsSdk::install(engine, std::make_unique<ScreenAdsBackend>(engine, adOptions));
     if (registerGame) registerGame(engine.types());
     engine.setAssetRoot(settings.assetRoot);
     engine.setBuildList(buildList);

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/SdkTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -21,6 +22,7 @@ void registerPlatformTypes(TypeRegistry& types) {
     registerCoreTypes(types);
     registerPhysicsTypes(types);
     registerKitTypes(types);
+    registerSdkTypes(types);
 }
 
 void addPlatformSystems(Engine& engine) {

@@ -5,6 +5,8 @@
 
 namespace sc {
 
+class Engine;
+
 // Where a banner sits on the screen; the numbers are the advertising SDK's own.
 enum class AdPosition { TopLeft = 0, TopCentre = 1, TopRight = 2, Centred = 3, BottomLeft = 4, BottomCentre = 5, BottomRight = 6 };
 
@@ -61,6 +63,9 @@ public:
     virtual void showRewardedVideo(const std::string& unit) = 0;
 
     virtual void reportApplicationOpen() = 0;
+
+    // Called at the start of every frame, before the SDK's initialised event is passed on.
+    virtual void frame(Engine&) {}
 };
 
 } // namespace sc

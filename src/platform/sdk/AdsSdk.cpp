@@ -37,6 +37,7 @@ void AdsSdk::whenInitialised(const LifeToken& owner, std::function<void()> fn) {
 }
 
 void AdsSdk::beginFrame(Engine& engine) {
+    backend_->frame(engine);
     if (!*readyReported_ || initialised_) return;
     initialised_ = true;
     std::vector<Listener> due = std::move(listeners_);

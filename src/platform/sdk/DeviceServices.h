@@ -39,6 +39,9 @@ public:
         std::string storePagePrefix, developerPage, privacyPolicyPage;
         // The streaming-assets folder and the password of the address file in it.
         std::string streamingAssets, addressFilePassword;
+        // The maker's folder of cross-promotion pictures, and this user's data folder (where the
+        // game keeps its caches and files).
+        std::string iconFolderAddress, dataFolder;
     };
     Build build;
 
