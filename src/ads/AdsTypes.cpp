@@ -1,6 +1,8 @@
 #include "ads/AdsTypes.h"
 
 #include "ads/GameStartScript.h"
+#include "ads/NativeAdScene.h"
+#include "ads/ShowLoadingPanel.h"
 #include "ads/OrvantaAds.h"
 #include "ads/UtilsZelSdk.h"
 #include "ads/RateUs.h"
@@ -19,6 +21,13 @@ void sharedAs(TypeRegistry& types, const std::string& name, V* variable) {
     types.addShared({name, [variable] { return Tr::read(*variable, -1); },
                      [variable](const nlohmann::json& j) { Tr::load(*variable, j, LoadContext{}); },
                      [variable, initial = *variable] { *variable = initial; }});
+}
+
+// A constant of the maker's SDK: read only.
+template <class V>
+void sharedAs(TypeRegistry& types, const std::string& name, const V* variable) {
+    using Tr = FieldTraits<V>;
+    types.addShared({name, [variable] { return Tr::read(*variable, -1); }, [](const nlohmann::json&) {}, [] {}});
 }
 
 // A switch of the ad record: its text, or nothing before the configuration gave it one.
@@ -49,9 +58,12 @@ void registerAdRecord(TypeRegistry& types) {
     SC_SDK_FIELD(dataObj); SC_SDK_FIELD(isDataRead); SC_SDK_FIELD(packageName); SC_SDK_FIELD(PackageA); SC_SDK_FIELD(PackageB);
     SC_SDK_FIELD(PackageC); SC_SDK_FIELD(PackageD); SC_SDK_FIELD(PackageE); SC_SDK_FIELD(xmlURL); SC_SDK_FIELD(HaltEverything);
     SC_SDK_FIELD(isBackFilledEnabled); SC_SDK_FIELD(CrossPromoPackages); SC_SDK_FIELD(Current_ScreenOrientation);
-    SC_SDK_FIELD(orvantaAdsSdk_initialized);
+    SC_SDK_FIELD(orvantaAdsSdk_initialized); SC_SDK_FIELD(ZEL_SDK_Version);
+    SC_SDK_FIELD(BannerTopLeftPosition); SC_SDK_FIELD(BannerTopRightPosition); SC_SDK_FIELD(BannerBottomLeftPosition);
+    SC_SDK_FIELD(BannerBottomRightPosition); SC_SDK_FIELD(ScreenOrientation_Landscape); SC_SDK_FIELD(ScreenOrientation_Portrait);
 #undef SC_SDK_FIELD
     sharedAs(types, "UtilsZelSdk.isDebugOn", &UtilsZelSdk::isDebugOn);
+    sharedAs(types, "UtilsZelSdk.appRateKey", &UtilsZelSdk::appRateKey);
 }
 
 } // namespace
@@ -65,7 +77,30 @@ void registerAdsTypes(TypeRegistry& types) {
         .shared("BundleIdentifier", &G::BundleIdentifier)
         .shared("PrivacyPolicy", &G::PrivacyPolicy)
         .shared("MoreApps", &G::MoreApps)
+        .shared("dataObj", &G::dataObj)
+        .shared("xmlObj", &G::xmlObj)
         .shared("xmlURL", &G::xmlURL);
+    // The handler reads as the address it asks for, or nothing before there is one.
+    types.addShared({"GameStartScript.networkobj",
+                     []() -> ScriptValue { return G::networkobj ? ScriptValue(G::networkobj->url) : ScriptValue(); },
+                     [](const nlohmann::json&) {}, [] { G::networkobj.reset(); }});
+    using N = NativeAdScene;
+    types.type<N>("NativeAdScene")
+        .field("adsAlreadyShown", &N::adsAlreadyShown)
+        .field("_consentDialogLoaded", &N::_consentDialogLoaded)
+        .field("MiniAdIcon1", &N::MiniAdIcon1)
+        .field("AdSdkManagerObj", &N::AdSdkManagerObj)
+        .field("time", &N::time)
+        .shared("isPluginsLoaded", &N::isPluginsLoaded);
+    using S = ShowLoadingPanel;
+    types.type<S>("ShowLoadingPanel")
+        .field("DownloadNewGameDialog", &S::DownloadNewGameDialog)
+        .field("Loading_Panel_NativeAd", &S::Loading_Panel_NativeAd)
+        .field("Spinner", &S::Spinner)
+        .field("time", &S::time)
+        .shared("adsAlreadyShown", &S::adsAlreadyShown)
+        .op("OpenNewGameStoreLink", &S::OpenNewGameStoreLink)
+        .op("CanceledNewGameStoreLink", &S::CanceledNewGameStoreLink);
     types.type<RateUs>("RateUs").op("FeedBack", &RateUs::FeedBack);
     types.type<SHow_Rvdo>("SHow_Rvdo").op("Show_video", &SHow_Rvdo::Show_video);
 }

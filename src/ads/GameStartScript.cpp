@@ -30,27 +30,33 @@ void GameStartScript::onStart() {
     filePath = build.streamingAssets + "/" + build.applicationId + ".xml";
     PrivacyPolicy = build.privacyPolicyPage;
     MoreApps = build.developerPage;
+    networkobj = std::make_shared<NetworkHandler>(this);
+    networkDelegate = this;
     SettingsStore& s = engine().settings();
     s.setString(StoredSettings::BundleIdentifier, BundleIdentifier);
     s.setString(StoredSettings::PrivacyPolicy, PrivacyPolicy);
     s.setString(StoredSettings::MoreApps, MoreApps);
-    startRoutine(moveOn());
     // A second visit in the same run configures nothing again.
     if (OrvantaAds::orvantaAdsSdk_initialized) return;
 
     if (AdIDs::Cipher_Passwords.empty()) AdIDs::Cipher_Passwords = build.addressFilePassword;
     readAddressFiles(build.streamingAssets, build.applicationId);
-
-    OrvantaAds::Current_ScreenOrientation = OrvantaAds::ScreenOrientation_Landscape;
-    OrvantaAds::HaltEverything = !UtilsZelSdk::isInternetConnected(engine());
-    UtilsZelSdk::isDebugOn = false;
-    if (OrvantaAds::HaltEverything) {
-        UtilsZelSdk::Log(engine(), "ZEL SDK::Internet not Available. Dont Expect any ads.");
+    if (xmlURL.empty()) {
+        engine().log().error("address file: no \"xmlURL\" in " + filePath +
+                             "; no advertising configuration is downloaded and the scene moves on by its time limit");
         return;
     }
-    OrvantaAds::packageName = build.applicationId;
-    AdIDs::AppName = build.displayName;
-    AdIDs::AppBundleID = "1";
+    OrvantaAds::setConfig(engine(), false, build.applicationId, build.displayName, "1", *networkobj,
+                          OrvantaAds::ScreenOrientation_Landscape);
+}
+
+void GameStartScript::NetworkCallFailure(const std::string&) { OrvantaAds::init(engine(), std::nullopt); }
+
+void GameStartScript::NetworkCallSuccess(const std::string& body) { OrvantaAds::init(engine(), body); }
+
+void GameStartScript::reset() {
+    BundleIdentifier = PrivacyPolicy = MoreApps = dataObj = xmlObj = xmlURL = "";
+    networkobj.reset();
 }
 
 void GameStartScript::readAddressFiles(const std::string& folder, const std::string& applicationId) {
@@ -79,12 +85,6 @@ void GameStartScript::readAddressFiles(const std::string& folder, const std::str
         xmlURL = OrvantaAds::temp_parsingxml(engine(), *plain);
     }
     url = xmlURL;
-}
-
-Routine GameStartScript::moveOn() {
-    // A frame later, so that a load asked for in the first frame (a play script's) goes first.
-    co_await waitFrame();
-    engine().loadScene(engine().sceneIndex() + 1);
 }
 
 } // namespace sc

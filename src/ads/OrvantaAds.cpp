@@ -1,5 +1,6 @@
 #include "ads/OrvantaAds.h"
 
+#include "ads/NetworkHandler.h"
 #include "ads/UtilsZelSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SettingsStore.h"
@@ -169,6 +170,21 @@ bool OrvantaAds::readDataLocally(Engine& engine) {
     else engine.log().error(packageName + ".xml not found or not readable: " + error);
     isDataRead = true;
     return ok;
+}
+
+void OrvantaAds::setConfig(Engine& engine, bool debugMode, const std::string& package, const std::string& appName,
+                           const std::string& appBundleVersion, NetworkHandler& handler, int orientation) {
+    Current_ScreenOrientation = orientation;
+    HaltEverything = !UtilsZelSdk::isInternetConnected(engine);
+    UtilsZelSdk::isDebugOn = debugMode;
+    if (HaltEverything) {
+        UtilsZelSdk::Log(engine, "ZEL SDK::Internet not Available. Dont Expect any ads.");
+        return;
+    }
+    packageName = package;
+    handler.setPackage(engine, package);
+    AdIDs::AppName = appName;
+    AdIDs::AppBundleID = appBundleVersion;
 }
 
 void OrvantaAds::init(Engine& engine, const std::optional<std::string>& data) {

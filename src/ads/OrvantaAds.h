@@ -6,6 +6,7 @@
 namespace sc {
 
 class Engine;
+class NetworkHandler;
 
 // The maker's ad SDK, static: reads the advertising configuration (the downloaded document, or
 // the packaged copy when there is none) into AdIDs and its own fields, and hands out the
@@ -31,6 +32,10 @@ struct OrvantaAds {
     static inline int Current_ScreenOrientation = 1;
     static inline bool orvantaAdsSdk_initialized = false;
 
+    // Notes the orientation and whether the device is online; online, it starts the download
+    // through `handler` and keeps the game's name and version in AdIDs.
+    static void setConfig(Engine& engine, bool debugMode, const std::string& packageName, const std::string& appName,
+                          const std::string& appBundleVersion, NetworkHandler& handler, int orientation);
     // `data` is the downloaded document, or nullopt after a failed download. A document that is
     // not XML counts as a failed download: the packaged copy is read instead.
     static void init(Engine& engine, const std::optional<std::string>& data);

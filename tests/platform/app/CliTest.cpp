@@ -253,7 +253,7 @@ TEST_F(CliTest, ARecordedRunPlaysBackToTheSameEnd) {
 TEST_F(CliTest, YesInTheMainMenusExitDialogQuitsWithStatusZero) {
     // The packaged game from its first scene; the frame report shows how soon it stopped (the
     // script would otherwise wait out 100 s, cut to 600 frames).
-    writeFile(scriptFile(), "until scene MainMenu within 2\nframes 1\nclick Menu/Exit\nframes 1\n"
+    writeFile(scriptFile(), "network offline\nuntil scene MainMenu within 2\nframes 1\nclick Menu/Exit\nframes 1\n"
                             "click ExitDialog/Box/Yes\nwait 100\n");
     const fs::path report = scratch / "frames.txt";
     Result r = run({"--headless", "--data-dir", data.path().string(), "--script", scriptFile().string(), "--frames", "600",
