@@ -3,6 +3,7 @@
 #include "audio/Messenger.h"
 
 #include "level/LevelBriefing.h"
+#include "level/LevelLighting.h"
 #include "level/PanelsHandler_GGegone.h"
 #include "level/StartGameMission.h"
 #include "level/Start_game_GGegone.h"
@@ -10,11 +11,22 @@
 #include "level/missionstart_GGegone.h"
 #include "platform/core/OpBinding.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/ui/UiText.h"
 
 namespace sc {
 
 void registerLevelTypes(TypeRegistry& types) {
+    types.type<LevelLighting>("LevelLighting")
+        .field("sun", &LevelLighting::sun)
+        .field("sky", &LevelLighting::sky)
+        .field("sunIntensity", &LevelLighting::sunIntensity)
+        .field("sunColor", &LevelLighting::sunColor)
+        .field("skyColor", &LevelLighting::skyColor)
+        .field("lampsOn", &LevelLighting::lampsOn)
+        .field("lampName", &LevelLighting::lampName);
+
     using P = PanelsHandler_GGegone;
     types.type<P>("PanelsHandler_GGegone")
         .field("DirectionPanal", &P::DirectionPanal)

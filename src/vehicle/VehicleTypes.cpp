@@ -2,6 +2,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -15,6 +16,7 @@
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/SmoothFollow.h"
+#include "vehicle/VehicleEffects.h"
 #include "vehicle/VelocityCollider.h"
 #include "vehicle/WaterSurface.h"
 
@@ -173,6 +175,20 @@ void registerVehicleTypes(TypeRegistry& types) {
     registerPlayerControls(types);
     registerDamage(types);
     registerFreeVehicles(types);
+
+    using E = VehicleEffects;
+    types.type<E>("VehicleEffects")
+        .field("exhaust", &E::exhaust)
+        .field("dust", &E::dust)
+        .field("sparks", &E::sparks)
+        .field("idleSmoke", &E::idleSmoke)
+        .field("throttleSmoke", &E::throttleSmoke)
+        .field("dustKmh", &E::dustKmh)
+        .field("looseDustKmh", &E::looseDustKmh)
+        .field("dustRate", &E::dustRate)
+        .field("looseGround", &E::looseGround)
+        .field("sparkSpeed", &E::sparkSpeed)
+        .field("sparkCount", &E::sparkCount);
 }
 
 } // namespace sc

@@ -302,7 +302,16 @@ struct Programs {
 
 // The haze at the horizon under a sky of that colour; the fog fades into it, so that far things
 // melt into the sky instead of ending at the far plane.
-Vec3 skyHorizon(Color sky) { return glm::mix(Vec3(sky.r, sky.g, sky.b), Vec3(0.86f, 0.89f, 0.93f), 0.55f); }
+Vec3 skyHorizon(Color sky, float daylight) {
+    return glm::mix(Vec3(sky.r, sky.g, sky.b), Vec3(0.86f, 0.89f, 0.93f) * daylight, 0.55f);
+}
+
+// How much the sky lights the world: a low sun (dusk) dims the haze and the ambient light with
+// it, so that lamps show; a full sun leaves both as they are.
+float daylightOf(const Light* sun) {
+    if (!sun || !std::isfinite(sun->intensity)) return 1.0f;
+    return std::clamp(sun->intensity, 0.25f, 1.0f);
+}
 
 struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
@@ -347,6 +356,8 @@ constexpr float kLowRenderScale = 0.75f;
 // At most this many lamps light a frame, and each object takes the nearest few of them.
 constexpr int kMaxLamps = 8;
 constexpr int kLampsPerObject = 4;
+// Metres from the camera beyond which particle effects spawn nothing.
+constexpr float kParticleReach = 120;
 
 // A view volume's six planes, from its view-projection matrix; a sphere wholly outside any of
 // them cannot be seen.
@@ -946,12 +957,14 @@ void GlRenderer::Impl::render(Engine& engine) {
             }
         },
         false);
-    particles.update(emitters, engine.time().deltaTime);
     stats.meshes = static_cast<int>(opaque.size() + blended.size());
     stats.sprites = static_cast<int>(sprites.size());
-    stats.particles = static_cast<int>(particles.count());
 
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Puffs past the fog would cost their quads and show as nothing.
+    if (!cameras.empty()) particles.setViewer(cameras.front()->object().position(), kParticleReach);
+    particles.update(emitters, engine.time().deltaTime);
+    stats.particles = static_cast<int>(particles.count());
     stats.cameras = static_cast<int>(cameras.size());
 
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
@@ -988,7 +1001,7 @@ void GlRenderer::Impl::render(Engine& engine) {
 void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun) {
     const Color bg = cam.backgroundColor;
     const Vec3 zenith(bg.r, bg.g, bg.b);
-    const Vec3 horizon = skyHorizon(bg);
+    const Vec3 horizon = skyHorizon(bg, daylightOf(sun));
     Vec3 sunDir(0, 1, 0), sunColor(0.0f);
     if (sun) {
         sunDir = -glm::normalize(forwardOf(sun->object().rotation()));
@@ -1177,7 +1190,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     // Made in the first frame, the shadow map leaves its own target bound.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const Color bg = cam.backgroundColor;
-    const Vec3 fogColor = sky ? skyHorizon(bg) : Vec3(bg.r, bg.g, bg.b);
+    const float daylight = daylightOf(sun);
+    const Vec3 fogColor = sky ? skyHorizon(bg, daylight) : Vec3(bg.r, bg.g, bg.b);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1195,8 +1209,9 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
     glUniform3fv(mu.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3f(mu.ambientSky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
-    glUniform3f(mu.ambientGround, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
+    glUniform3f(mu.ambientSky, settings.ambientSky.r * daylight, settings.ambientSky.g * daylight, settings.ambientSky.b * daylight);
+    glUniform3f(mu.ambientGround, settings.ambientGround.r * daylight, settings.ambientGround.g * daylight,
+                settings.ambientGround.b * daylight);
     glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
     glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
     if (withLamps) {
@@ -1262,11 +1277,18 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         const TextureGpu* soft = builtin(engine, "particle");
         use(soft->id, samplerClamp);
         const Vec3 right = rightOf(camRot), up = upOf(camRot);
-        particles.forEach([&](const ParticleField::Particle& p) {
+        const auto& all = particles.particles();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i == particles.additiveBegin()) { // flames and sparks add their light
+                flush();
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                use(soft->id, samplerClamp);
+            }
+            const ParticleField::Particle& p = all[i];
             const Vec3 r = right * (p.size / 2), u = up * (p.size / 2);
             const Vec3 q[4] = {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u};
             quad(q, {0, 0}, {1, 1}, p.color);
-        });
+        }
     }
     flush();
     glDepthMask(GL_TRUE);

@@ -6,6 +6,9 @@ void ParticleEmitter::onEnable() {
     if (playOnAwake) play();
 }
 
-void ParticleEmitter::onDisable() { stop(); }
+void ParticleEmitter::onDisable() {
+    stop();
+    burst_ = 0;
+}
 
 } // namespace sc

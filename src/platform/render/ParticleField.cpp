@@ -2,82 +2,127 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleEmitter.h"
 
 namespace sc {
 
+namespace {
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+} // namespace
+
+ParticleField::ParticleField() { shown_.reserve(kBudget); }
+
+void ParticleField::clear() {
+    emitters_.clear();
+    shown_.clear();
+    additiveBegin_ = 0;
+}
+
+void ParticleField::spawn(State& s, const ParticleEmitter& e, int count, float dt, std::size_t& alive) {
+    const std::size_t cap = std::min<std::size_t>(kMaxPerEmitter, std::size_t(std::max(0, e.maxParticles)));
+    const std::size_t room = std::min(cap > s.born.size() ? cap - s.born.size() : 0, kBudget > alive ? kBudget - alive : 0);
+    const std::size_t n = std::min(room, std::size_t(std::max(0, count)));
+    if (n == 0) return;
+    std::uniform_real_distribution<float> unit(-1, 1), zeroOne(0, 1);
+    const GameObject& o = e.object();
+    const Vec3 at = o.position(), up = o.up();
+    const float size = std::max(0.0f, finiteOr(e.size, 1.0f));
+    const float life = std::isfinite(e.lifetime) && e.lifetime > 0 ? e.lifetime : 1.0f;
+    const float speed = finiteOr(e.speed, 1.0f), spread = std::max(0.0f, finiteOr(e.spread, 0.5f));
+    const float startScale = std::max(0.0f, finiteOr(e.startScale, 0.6f)), endScale = std::max(0.0f, finiteOr(e.endScale, 1.4f));
+    const float gravity = finiteOr(e.gravity, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 jitter(unit(rng_), unit(rng_), unit(rng_));
+        Born p;
+        p.position = at + jitter * (0.15f * size);
+        p.velocity = up * (speed * (0.8f + 0.6f * zeroOne(rng_))) + jitter * spread;
+        p.age = zeroOne(rng_) * std::min(dt, life); // spread over the frame, not in clumps
+        p.lifetime = life * (0.8f + 0.4f * zeroOne(rng_));
+        p.size = size * startScale;
+        p.endSize = size * endScale;
+        p.gravity = gravity;
+        const float shade = 0.9f + 0.2f * zeroOne(rng_);
+        p.color = {std::min(1.0f, e.color.r * shade), std::min(1.0f, e.color.g * shade), std::min(1.0f, e.color.b * shade),
+                   e.color.a};
+        s.born.push_back(p);
+    }
+    alive += n;
+}
+
 void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
-    std::set<const ParticleEmitter*> seen;
-    std::uniform_real_distribution<float> unit(-1, 1), zeroOne(0, 1);
+    ++frame_;
+    const float drag = std::pow(0.6f, dt); // the air slows them
+
+    // Age what there is first, so that the budget counts only the living.
+    std::size_t alive = 0;
     for (ParticleEmitter* e : live) {
-        seen.insert(e);
         State& s = emitters_[e];
         if (s.life.lock() != e->lifeToken()) { // a new emitter at an old address
             s = State{};
             s.life = e->lifeToken();
+            const float expected = std::max(0.0f, finiteOr(e->rate, 0.0f)) * std::max(0.0f, finiteOr(e->lifetime, 0.0f)) * 1.25f;
+            s.born.reserve(std::min<std::size_t>(kMaxPerEmitter, std::size_t(std::min(expected, 4000.0f)) + 8));
         }
-
+        if (s.seen == frame_) continue; // listed twice
+        s.seen = frame_;
+        s.additive = e->additive;
         for (Born& p : s.born) {
             p.age += dt;
+            p.velocity.y -= p.gravity * dt;
             p.position += p.velocity * dt;
-            p.velocity *= std::pow(0.6f, dt); // the air slows them
+            p.velocity *= drag;
         }
         std::erase_if(s.born, [](const Born& p) { return p.age >= p.lifetime; });
+        alive += s.born.size();
+    }
 
-        const float rate = std::isfinite(e->rate) ? std::max(0.0f, e->rate) : 0.0f;
-        if (e->isPlaying() && rate > 0 && dt > 0) {
+    for (ParticleEmitter* e : live) {
+        State& s = emitters_.find(e)->second;
+        const bool near = glm::length(e->object().position() - eye_) <= reach_;
+        const int burst = e->takeBurst();
+        if (near && burst > 0) spawn(s, *e, burst, 0, alive);
+        const float rate = std::max(0.0f, finiteOr(e->rate, 0.0f));
+        if (e->isPlaying() && near && rate > 0 && dt > 0) {
             s.pending += double(rate) * dt;
-            const GameObject& o = e->object();
-            const Vec3 at = o.position(), up = o.up();
-            const float size = std::isfinite(e->size) ? std::max(0.0f, e->size) : 1.0f;
-            const float life = std::isfinite(e->lifetime) && e->lifetime > 0 ? e->lifetime : 1.0f;
-            for (; s.pending >= 1; s.pending -= 1) {
-                if (s.born.size() >= kMaxPerEmitter) continue;
-                const Vec3 jitter(unit(rng_), unit(rng_), unit(rng_));
-                Born p;
-                p.position = at + jitter * (0.15f * size);
-                p.velocity = up * (size * (0.8f + 0.6f * zeroOne(rng_))) + jitter * (0.5f * size);
-                p.age = zeroOne(rng_) * std::min(dt, life); // spread over the frame, not in clumps
-                p.lifetime = life * (0.8f + 0.4f * zeroOne(rng_));
-                p.size = size;
-                const float shade = 0.9f + 0.2f * zeroOne(rng_);
-                p.color = {std::min(1.0f, e->color.r * shade), std::min(1.0f, e->color.g * shade),
-                           std::min(1.0f, e->color.b * shade), e->color.a};
-                s.born.push_back(p);
-            }
-        } else if (!e->isPlaying()) {
+            const int whole = int(std::min(s.pending, double(kMaxPerEmitter)));
+            s.pending -= std::floor(s.pending);
+            spawn(s, *e, whole, dt, alive);
+        } else {
             s.pending = 0;
         }
-
-        s.shown.clear();
-        for (const Born& p : s.born) {
-            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-            const float fade = std::min(1.0f, t * 8) * (1 - t);
-            s.shown.push_back({p.position, p.velocity, p.age, p.lifetime, p.size * (0.6f + 0.8f * t),
-                               {p.color.r, p.color.g, p.color.b, p.color.a * fade}});
-        }
     }
-    std::erase_if(emitters_, [&](const auto& kv) { return !seen.count(kv.first); });
-}
+    std::erase_if(emitters_, [&](const auto& kv) { return kv.second.seen != frame_; });
 
-std::size_t ParticleField::count() const {
-    std::size_t n = 0;
-    for (auto& [e, s] : emitters_) n += s.shown.size();
-    return n;
-}
-
-void ParticleField::forEach(const std::function<void(const Particle&)>& fn) const {
+    shown_.clear();
     for (auto& [e, s] : emitters_)
-        for (const Particle& p : s.shown) fn(p);
+        if (!s.additive) show(s);
+    additiveBegin_ = shown_.size();
+    for (auto& [e, s] : emitters_)
+        if (s.additive) show(s);
+}
+
+void ParticleField::show(State& s) {
+    s.shownFrom = shown_.size();
+    for (const Born& p : s.born) {
+        if (shown_.size() == shown_.capacity()) break; // never grows past the budget it was given
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const float fade = std::min(1.0f, t * 8) * (1 - t);
+        shown_.push_back({p.position, p.velocity, p.age, p.lifetime, p.size + (p.endSize - p.size) * t,
+                          {p.color.r, p.color.g, p.color.b, p.color.a * fade}});
+    }
+    s.shownCount = shown_.size() - s.shownFrom;
 }
 
 std::vector<ParticleField::Particle> ParticleField::particlesOf(const ParticleEmitter& emitter) const {
     auto it = emitters_.find(&emitter);
-    return it == emitters_.end() ? std::vector<Particle>{} : it->second.shown;
+    if (it == emitters_.end()) return {};
+    const auto from = shown_.begin() + std::ptrdiff_t(it->second.shownFrom);
+    return {from, from + std::ptrdiff_t(it->second.shownCount)};
 }
 
 } // namespace sc

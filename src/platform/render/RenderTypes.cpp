@@ -39,8 +39,16 @@ void registerRenderTypes(TypeRegistry& types) {
         .field("color", &ParticleEmitter::color)
         .field("size", &ParticleEmitter::size)
         .field("lifetime", &ParticleEmitter::lifetime)
+        .field("speed", &ParticleEmitter::speed)
+        .field("spread", &ParticleEmitter::spread)
+        .field("gravity", &ParticleEmitter::gravity)
+        .field("startScale", &ParticleEmitter::startScale)
+        .field("endScale", &ParticleEmitter::endScale)
+        .field("additive", &ParticleEmitter::additive)
+        .field("maxParticles", &ParticleEmitter::maxParticles)
         .op("Play", &ParticleEmitter::play)
-        .op("Stop", &ParticleEmitter::stop);
+        .op("Stop", &ParticleEmitter::stop)
+        .op("Emit", &ParticleEmitter::emit);
 
     types.type<SpriteRenderer>("SpriteRenderer")
         .field("sprite", &SpriteRenderer::sprite)

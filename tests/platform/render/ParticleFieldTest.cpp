@@ -86,5 +86,87 @@ TEST_F(ParticleFieldTest, EachEmitterIsCapped) {
     EXPECT_EQ(field.count(), ParticleField::kMaxPerEmitter);
 }
 
+TEST_F(ParticleFieldTest, AllEmittersTogetherStayWithinTheBudget) {
+    std::vector<ParticleEmitter*> many;
+    for (int i = 0; i < 10; ++i) many.push_back(&emitter(1e5f, 100));
+    run(many, 3);
+    EXPECT_EQ(field.count(), ParticleField::kBudget);
+    for (ParticleEmitter* e : many) e->maxParticles = 20;
+    field.clear();
+    run(many, 3);
+    EXPECT_EQ(field.count(), 200u) << "each emitter's own cap";
+}
+
+// A burst comes all at once, whether or not the emitter plays, and only once.
+TEST_F(ParticleFieldTest, BurstSpawnsAtOnceEvenWhenNotPlaying) {
+    ParticleEmitter& e = emitter(0, 1);
+    e.stop();
+    e.emit(30);
+    run({&e}, 1, 0.01f);
+    EXPECT_EQ(field.count(), 30u);
+    run({&e}, 1, 0.01f);
+    EXPECT_EQ(field.count(), 30u);
+    e.emit(5);
+    e.object().setActive(false); // asked for, then gone: nothing is owed when it comes back
+    e.object().setActive(true);
+    run({&e}, 1, 0.01f);
+    EXPECT_EQ(field.count(), 30u);
+}
+
+// Sparks: fast along up, pulled down, shrinking; they end below where they went up.
+TEST_F(ParticleFieldTest, SpeedGravityAndScaleShapeTheFlight) {
+    ParticleEmitter& e = emitter(0, 2);
+    e.speed = 6;
+    e.spread = 0;
+    e.gravity = 9.8f;
+    e.startScale = 1;
+    e.endScale = 0.2f;
+    e.emit(20);
+    run({&e}, 1, 0.05f);
+    float rising = 0;
+    for (auto& p : field.particlesOf(e)) rising += p.velocity.y;
+    EXPECT_GT(rising / 20, 4.0f);
+    run({&e}, 15, 0.1f); // 1.55 s of flight
+    const auto late = field.particlesOf(e);
+    ASSERT_FALSE(late.empty());
+    for (auto& p : late) {
+        EXPECT_LT(p.velocity.y, 0.0f);
+        EXPECT_LT(p.size, 0.6f * e.size);
+    }
+}
+
+TEST_F(ParticleFieldTest, EmittersBeyondTheViewersReachSpawnNothing) {
+    ParticleEmitter& nearby = emitter(20);
+    ParticleEmitter& distant = emitter(20);
+    distant.object().setPosition({0, 0, 300});
+    field.setViewer({0, 2, -5}, 120);
+    run({&nearby, &distant}, 10);
+    EXPECT_EQ(field.particlesOf(nearby).size(), 20u);
+    EXPECT_TRUE(field.particlesOf(distant).empty());
+}
+
+TEST_F(ParticleFieldTest, AdditiveParticlesComeAfterTheBlendedOnes) {
+    ParticleEmitter& smoke = emitter(20);
+    smoke.color = {0.3f, 0.3f, 0.3f, 1};
+    ParticleEmitter& flame = emitter(10);
+    flame.additive = true;
+    flame.color = {0, 0, 1, 1};
+    run({&flame, &smoke}, 10);
+    ASSERT_EQ(field.count(), 30u);
+    ASSERT_EQ(field.additiveBegin(), 20u);
+    for (std::size_t i = 0; i < field.count(); ++i) EXPECT_EQ(field.particles()[i].color.b > 0.5f, i >= 20) << i;
+}
+
+// The pool is not given back and taken again: once warm, frames reuse the same storage.
+TEST_F(ParticleFieldTest, SteadyFramesReuseTheirStorage) {
+    ParticleEmitter& e = emitter(60, 1);
+    run({&e}, 30, 1.0f / 60);
+    const auto* before = field.particles().data();
+    const auto capacity = field.particles().capacity();
+    run({&e}, 300, 1.0f / 60);
+    EXPECT_EQ(field.particles().data(), before);
+    EXPECT_EQ(field.particles().capacity(), capacity);
+}
+
 } // namespace
 } // namespace sc::test

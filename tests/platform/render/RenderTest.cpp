@@ -266,6 +266,83 @@ TEST_F(RenderTest, ALitSpotIsBrighterThanItsSurroundings) {
     EXPECT_TRUE(near(at({-3, 0, 0}), beside, 0.02f)) << "the far point light reaches nothing";
 }
 
+// The game's street lamp, lit as a dusk level lights it: the road under its head is brighter
+// than the road beside it, and it is the lamp that does it. The low sun dims the whole scene.
+TEST_F(RenderTest, AStreetLampLightsTheRoadUnderItsHeadAtDusk) {
+    const fs::path assets = fs::path(STILTCAR_SOURCE_ASSETS);
+    engine->resources().load(assets);
+    ProceduralAssets::addBuiltins(engine->resources());
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.16f, 0.14f, 0.30f, 1};
+    cam.setPosition({1.5f, 9, -9});
+    cam.setEulerAngles({40, 0, 0});
+    GameObject& sunObject = engine->createObject("Sun");
+    sunObject.setEulerAngles({50, 30, 0});
+    Light& sun = sunObject.add<Light>();
+    sun.lightType = Light::Type::Directional;
+    GameObject& floor = engine->createObject("Road");
+    floor.setLocalScale({40, 1, 40});
+    floor.add<MeshRenderer>().mesh = "plane";
+    GameObject& lamp = engine->instantiate(loadTemplateFile(*engine, assets / "templates" / "StreetLamp.json"), Vec3(0.0f),
+                                           Quat(1, 0, 0, 0));
+    GameObject* bulb = nullptr;
+    for (auto& ch : lamp.children())
+        if (ch->name == "LampLight") bulb = ch.get();
+    ASSERT_TRUE(bulb && bulb->get<Light>());
+    Light& light = *bulb->get<Light>();
+    EXPECT_FALSE(light.enabled()) << "off in daylight levels";
+
+    const Camera& c = *cam.get<Camera>();
+    auto brightness = [&](const Image& img, Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        const Color k = img.pixel(int(p.x), int(p.y));
+        return k.r + k.g + k.b;
+    };
+    const Vec3 underHead{1.45f, 0, -1}, beside{-5, 0, -1};
+    sun.intensity = 1.1f;
+    const Image day = shot();
+    sun.intensity = 0.35f;
+    light.setEnabled(true);
+    const Image dusk = shot();
+    light.setEnabled(false);
+    const Image unlit = shot();
+
+    EXPECT_GT(brightness(dusk, underHead), brightness(dusk, beside) + 0.5f)
+        << "pool " << brightness(dusk, underHead) << ", beside " << brightness(dusk, beside);
+    EXPECT_LT(brightness(unlit, underHead), brightness(unlit, beside) + 0.15f) << "no pool without the lamp";
+    EXPECT_LT(brightness(dusk, beside), brightness(day, beside) - 0.4f) << "dusk is darker than day";
+}
+
+// Sparks add their light: a burst over a dark scene shows bright dots, and none before it.
+TEST_F(RenderTest, ASparkBurstShowsBrightDotsOverADarkScene) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.05f, 0.05f, 0.05f, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    cam.setPosition({0, 1, -4});
+    GameObject& hit = engine->createObject("Sparks");
+    hit.setPosition({0, 1, 0});
+    hit.setActive(false);
+    ParticleEmitter& e = hit.add<ParticleEmitter>();
+    e.playOnAwake = false;
+    e.additive = true;
+    e.color = {1, 0.8f, 0.3f, 1};
+    e.size = 0.15f;
+    e.lifetime = 2;
+    e.speed = 0.3f;
+    hit.setActive(true);
+    auto bright = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; y += 2)
+            for (int x = 0; x < img.width; x += 2) n += img.pixel(x, y).r > 0.5f;
+        return n;
+    };
+    EXPECT_EQ(bright(shot()), 0);
+    e.emit(40);
+    frames(2);
+    EXPECT_GT(bright(shot()), 20);
+    EXPECT_EQ(driver->renderer().stats().particles, 40);
+}
+
 // Far things fade into the haze at the horizon, which is where the sky's colour starts, so
 // nothing ends against the sky at the far plane.
 TEST_F(RenderTest, FogBlendsTowardTheSkyColour) {

@@ -1,0 +1,92 @@
+#include "vehicle/VehicleEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/kit/VehicleController.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+
+namespace sc {
+
+namespace {
+
+constexpr float kGroundCheckPeriod = 0.25f; // seconds; the ground under a car changes slowly
+
+// Moves `value` toward `target`, settling in about `tau` seconds.
+float smooth(float value, float target, float dt, float tau) { return value + (target - value) * std::min(1.0f, dt / tau); }
+
+} // namespace
+
+void VehicleEffects::onStart() {
+    body_ = object().get<RigidBody>();
+    controller_ = object().get<VehicleController>();
+    lastPosition_ = object().position();
+    // Cars of a whole street should not all look at the ground in the same frame.
+    groundTimer_ = kGroundCheckPeriod * float(reinterpret_cast<std::uintptr_t>(this) % 97) / 97.0f;
+}
+
+void VehicleEffects::onUpdate() {
+    const float dt = deltaTime();
+    if (!(dt > 0)) return;
+    const Vec3 at = object().position();
+    float measured = glm::length(at - lastPosition_) / dt;
+    lastPosition_ = at;
+    if (body_ && !body_->isKinematic) measured = glm::length(body_->velocity());
+    if (!std::isfinite(measured)) measured = 0;
+    const float before = speed_;
+    speed_ = smooth(speed_, measured, dt, 0.15f);
+    accel_ = smooth(accel_, (speed_ - before) / dt, dt, 0.3f);
+
+    float pedal = std::clamp(accel_ / 4.0f, 0.0f, 1.0f);
+    if (controller_) pedal = std::max(pedal, std::clamp(controller_->throttleInput, 0.0f, 1.0f));
+    throttle_ = pedal;
+    if (ParticleEmitter* e = exhaust.get()) e->rate = idleSmoke + throttleSmoke * throttle_;
+
+    if (dust.empty()) return;
+    groundTimer_ -= dt;
+    if (groundTimer_ <= 0) {
+        groundTimer_ += kGroundCheckPeriod;
+        checkGround();
+    }
+    const float kmh = speedKmh(), from = loose_ ? looseDustKmh : dustKmh;
+    // Grows from nothing at the threshold to the full rate at twice it.
+    const float amount = from > 0 ? std::clamp((kmh - from) / from, 0.0f, 1.0f) : 1.0f;
+    for (const Ref<ParticleEmitter>& d : dust)
+        if (ParticleEmitter* e = d.get()) e->rate = dustRate * amount;
+}
+
+void VehicleEffects::checkGround() {
+    loose_ = false;
+    const ParticleEmitter* wheel = dust.front().get();
+    if (!wheel || looseGround.empty()) return;
+    // From just above where the tyre meets the ground, so that the car's own body is not in the way.
+    const Vec3 from = wheel->object().position() + Vec3(0, 0.6f, 0);
+    const auto hit = raycast(engine(), from, Vec3(0, -1, 0), 2.0f, false);
+    if (!hit || !hit->object) return;
+    const MeshRenderer* look = hit->object->get<MeshRenderer>();
+    const MaterialRef ground = look ? look->sharedMaterial() : nullptr;
+    loose_ = ground && std::find(looseGround.begin(), looseGround.end(), ground) != looseGround.end();
+}
+
+void VehicleEffects::onCollisionEnter(const Collision& c) {
+    ParticleEmitter* e = sparks.get();
+    if (!e || !(sparkSpeed > 0)) return;
+    // Along the normal only: a car resting or rolling on the ground slides along it and throws nothing.
+    const float closing = std::abs(glm::dot(c.relativeVelocity, c.normal));
+    if (!std::isfinite(closing) || closing < sparkSpeed) return;
+    const Vec3 n = glm::length(c.normal) > 0.5f ? glm::normalize(c.normal) : Vec3(0, 1, 0);
+    const Vec3 side = std::abs(n.y) < 0.9f ? glm::cross(n, Vec3(0, 1, 0)) : glm::cross(n, Vec3(1, 0, 0));
+    GameObject& o = e->object();
+    o.setPosition(c.point);
+    o.setRotation(lookRotation(glm::normalize(side), n, o.rotation())); // they fly off the struck face
+    e->emit(int(std::lround(float(sparkCount) * std::min(3.0f, closing / sparkSpeed))));
+}
+
+} // namespace sc
