@@ -30,6 +30,32 @@ void VehicleEffects::onStart() {
     lastPosition_ = object().position();
     // Cars of a whole street should not all look at the ground in the same frame.
     groundTimer_ = kGroundCheckPeriod * float(reinterpret_cast<std::uintptr_t>(this) % 97) / 97.0f;
+    if (!dust.empty() && !looseGround.empty() && !roadSurfaces.empty()) findRoads();
+}
+
+// Once, as the car starts: every road piece of the scene, the hidden levels' too (they show later).
+void VehicleEffects::findRoads() {
+    roads_.clear();
+    engine().forEachObject(
+        [&](GameObject& o) {
+            const MeshRenderer* r = o.get<MeshRenderer>();
+            if (!r) return;
+            const MaterialRef m = r->sharedMaterial();
+            if (!m || std::find(roadSurfaces.begin(), roadSurfaces.end(), m) == roadSurfaces.end()) return;
+            if (r->mesh == "plane") roads_.push_back({&o, 5.0f});
+            else if (r->mesh == "box" || r->mesh == "roundedBox") roads_.push_back({&o, 0.5f});
+        },
+        true);
+}
+
+bool VehicleEffects::onRoad(const Vec3& at) const {
+    for (const Surface& s : roads_) {
+        const GameObject* o = s.piece.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const Vec3 local = o->inverseTransformPoint(at);
+        if (std::abs(local.x) <= s.half && std::abs(local.z) <= s.half) return true;
+    }
+    return false;
 }
 
 void VehicleEffects::onUpdate() {
@@ -72,7 +98,7 @@ void VehicleEffects::checkGround() {
     if (!hit || !hit->object) return;
     const MeshRenderer* look = hit->object->get<MeshRenderer>();
     const MaterialRef ground = look ? look->sharedMaterial() : nullptr;
-    loose_ = ground && std::find(looseGround.begin(), looseGround.end(), ground) != looseGround.end();
+    loose_ = ground && std::find(looseGround.begin(), looseGround.end(), ground) != looseGround.end() && !onRoad(hit->point);
 }
 
 void VehicleEffects::onCollisionEnter(const Collision& c) {

@@ -27,8 +27,11 @@ public:
     float looseDustKmh = 8;    // and above this on loose ground
     float dustRate = 24;       // puffs a second per wheel once well past the threshold
     std::vector<MaterialRef> looseGround; // the ground that kicks up dust (grass, dirt)
+    // What is laid over it and keeps the dust down (asphalt, pavement): roads are looks only,
+    // with the ground's collider under them, so a ray alone cannot tell a road from a field.
+    std::vector<MaterialRef> roadSurfaces;
     float sparkSpeed = 4;      // closing speed (m/s) of a knock that throws sparks
-    int sparkCount = 14;       // sparks of a knock at that speed; harder knocks throw more
+    int sparkCount = 20;       // sparks of a knock at that speed; harder knocks throw more
 
     // As worked out in the last frame.
     float speedKmh() const { return speed_ * 3.6f; }
@@ -41,7 +44,15 @@ public:
     unsigned needs() const override { return NeedsUpdate; }
 
 private:
+    struct Surface {
+        Ref<GameObject> piece;
+        float half; // of the mesh's square in its own units
+    };
+    void findRoads();
+    bool onRoad(const Vec3& at) const;
     void checkGround();
+
+    std::vector<Surface> roads_;
 
     RigidBody* body_ = nullptr;
     VehicleController* controller_ = nullptr;

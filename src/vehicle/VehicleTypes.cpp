@@ -175,7 +175,10 @@ void registerVehicleTypes(TypeRegistry& types) {
     registerPlayerControls(types);
     registerDamage(types);
     registerFreeVehicles(types);
+    registerVehicleEffects(types);
+}
 
+void registerVehicleEffects(TypeRegistry& types) {
     using E = VehicleEffects;
     types.type<E>("VehicleEffects")
         .field("exhaust", &E::exhaust)
@@ -187,6 +190,7 @@ void registerVehicleTypes(TypeRegistry& types) {
         .field("looseDustKmh", &E::looseDustKmh)
         .field("dustRate", &E::dustRate)
         .field("looseGround", &E::looseGround)
+        .field("roadSurfaces", &E::roadSurfaces)
         .field("sparkSpeed", &E::sparkSpeed)
         .field("sparkCount", &E::sparkCount);
 }

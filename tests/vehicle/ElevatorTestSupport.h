@@ -17,6 +17,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "road/RoadTypes.h"
 #include "vehicle/ElevatorTypes.h"
+#include "vehicle/VehicleTypes.h"
 
 namespace sc::test {
 
@@ -101,6 +102,7 @@ protected:
         installPlatform(engine);
         log.setEcho(false);
         registerElevatorTypes(engine.types());
+        registerVehicleEffects(engine.types());
         registerGoalTypes(engine.types());
         registerRoadTypes(engine.types());
         registerStandIns(engine.types());

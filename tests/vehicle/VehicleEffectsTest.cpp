@@ -15,7 +15,7 @@ namespace sc {
 namespace {
 
 // A car moved by hand along +z (the way a path mover moves traffic), over a ground that is
-// either grass or asphalt.
+// grass or asphalt, with or without a road (a look only, as in the levels) laid over it.
 class VehicleEffectsTest : public ::testing::Test {
 protected:
     VehicleEffectsTest() : engine(log) {
@@ -26,10 +26,16 @@ protected:
         asphalt->name = "Asphalt";
     }
 
-    void build(const MaterialRef& groundLook) {
+    void build(const MaterialRef& groundLook, bool road = false) {
         GameObject& ground = engine.createObject("Ground");
         ground.add<PlaneCollider>();
         ground.add<MeshRenderer>().materials = {groundLook};
+        if (road) {
+            GameObject& strip = engine.createObject("Road");
+            strip.setPosition({0, 0.005f, 0});
+            strip.setLocalScale({8, 0.01f, 400});
+            strip.add<MeshRenderer>().materials = {asphalt};
+        }
 
         car = &engine.createObject("Car");
         car->setActive(false);
@@ -43,6 +49,7 @@ protected:
         fx->dust = {Ref<ParticleEmitter>(dust)};
         fx->sparks = sparks;
         fx->looseGround = {grass};
+        fx->roadSurfaces = {asphalt};
         car->setActive(true);
     }
 
@@ -87,22 +94,23 @@ TEST_F(VehicleEffectsTest, ExhaustThickensWhileAcceleratingAndSettlesWhenCruisin
 TEST_F(VehicleEffectsTest, WheelsThrowDustWhenFastOrOnLooseGround) {
     struct Case {
         const char* what;
-        bool onGrass;
+        bool onGrass, roadOver;
         float kmh;
         bool dusty;
     };
     const Case cases[] = {
-        {"road, town speed", false, 40, false},
-        {"road, well past the threshold", false, 130, true},
-        {"grass, standing", true, 0, false},
-        {"grass, walking pace", true, 20, true},
+        {"asphalt, town speed", false, false, 40, false},
+        {"asphalt, well past the threshold", false, false, 130, true},
+        {"grass, standing", true, false, 0, false},
+        {"grass, walking pace", true, false, 20, true},
+        {"a road laid over the grass, town speed", true, true, 40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine.clearScene();
-        build(c.onGrass ? grass : asphalt);
+        build(c.onGrass ? grass : asphalt, c.roadOver);
         drive(1.5f, [&](float) { return c.kmh / 3.6f; });
-        EXPECT_EQ(fx->onLooseGround(), c.onGrass);
+        EXPECT_EQ(fx->onLooseGround(), c.onGrass && !c.roadOver);
         if (c.dusty) EXPECT_GT(dust->rate, fx->dustRate * 0.3f);
         else EXPECT_EQ(dust->rate, 0.0f);
     }
@@ -119,9 +127,9 @@ TEST_F(VehicleEffectsTest, KnocksThrowSparksAtTheContact) {
     };
     const Case cases[] = {
         {"gentle nudge", {0, 0, 2}, {0, 0, -1}, 0},
-        {"crash into a wall at the threshold", {0, 0, 4}, {0, 0, -1}, 14},
-        {"crash at twice it", {0, 0, -8}, {0, 0, 1}, 28},
-        {"very hard crash: capped", {30, 0, 0}, {-1, 0, 0}, 42},
+        {"crash into a wall at the threshold", {0, 0, 4}, {0, 0, -1}, 20},
+        {"crash at twice it", {0, 0, -8}, {0, 0, 1}, 40},
+        {"very hard crash: capped", {30, 0, 0}, {-1, 0, 0}, 60},
         {"rolling along the ground", {0, -0.5f, 20}, {0, 1, 0}, 0},
     };
     for (const Case& c : cases) {
