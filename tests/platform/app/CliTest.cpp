@@ -223,12 +223,21 @@ TEST_F(CliTest, LevelStoresTheLevelAndStartsInTheGameplayScene) {
 // played back in a fresh data folder, ends the same way: the same dialog, the same time.
 TEST_F(CliTest, ARecordedRunPlaysBackToTheSameEnd) {
     const fs::path recording = scratch / "recorded.play";
-    writeFile(scriptFile(), "frames 2\nkey tap Return\nframes 2\nkey tap Return\nframes 30\n"
-                            "key tap LeftShift\nuntil active SitDown true within 4\n"
-                            "dt 0.021\nkey down Up\nframes 40\ndt 0.0125\naxis Horizontal 0.25\nframes 5\n"
-                            "axis Horizontal 0\ndt 0.016666666666666666\n"
-                            "until active SuccessDialog true within 40\nkey up Up\nframes 3\n"
-                            "print text HUD/SuccessDialog/FinalTime\nprint position car1\n");
+    // The level's own keys-only win, its frame times changed and an axis held once the car has
+    // reached the finish block and waits there for the success dialog.
+    std::istringstream win(readFile(fs::path(STILTCAR_SOURCE_ASSETS).parent_path() / "tests/scripts/level2-win-keys.play"));
+    std::string drive, read;
+    bool started = false;
+    while (std::getline(win, read) && !read.starts_with("until active SuccessDialog")) {
+        if (started && !read.starts_with("#")) drive += read + "\n";
+        started = started || read == "load GamePlay";
+    }
+    ASSERT_TRUE(started && !drive.empty()) << "level2-win-keys.play has no drive after its load";
+    writeFile(scriptFile(), drive + "until field car1 RigidBody.constraints == 126 within 30\n"
+                                    "dt 0.021\nframes 40\ndt 0.0125\naxis Horizontal 0.25\nframes 5\n"
+                                    "axis Horizontal 0\ndt 0.016666666666666666\n"
+                                    "until active SuccessDialog true within 30\nkey up Up\nframes 3\n"
+                                    "print text HUD/SuccessDialog/FinalTime\nprint position car1\n");
     Result first = run({"--headless", "--data-dir", (data / "first").string(), "--level", "2", "--record",
                         recording.string(), "--script", scriptFile().string()});
     ASSERT_EQ(first.status, 0) << first.err;
