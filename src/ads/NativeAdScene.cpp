@@ -54,6 +54,7 @@ void NativeAdScene::leave() {
 void NativeAdScene::onGui() {
     Engine& e = engine();
     if (e.sceneIndex() != 0) return;
+    if (!sdk_) sdk_ = &AdsSdk::of(e);
     if (!UtilsZelSdk::isInternetConnected(e)) {
         leave();
         return;
