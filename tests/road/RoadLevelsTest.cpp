@@ -4,6 +4,7 @@
 #include "tests/level/LevelTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
+#include "road/PoliceMover.h"
 #include "road/TrafficCollision.h"
 
 namespace sc::test {
@@ -13,12 +14,13 @@ class RoadLevels : public GamePlayWorld, public ::testing::WithParamInterface<in
 
 // A route that ended in a dead end would jam for good once every car had paused behind the
 // first; looped, the traffic still moves two minutes in. The player's cars are taken off the
-// road and the clock stopped so that nothing but the traffic itself can hold it up.
+// road, the police chase called off and the clock stopped so that nothing but the traffic
+// itself can hold it up.
 TEST_P(RoadLevels, TrafficStillMovesAfterTwoMinutes) {
     loadLevel(GetParam());
     startMission();
     timer().setEnabled(false);
-    for (const char* name : {"car1", "car2", "car3", "car4", "LoadedTruck"}) {
+    for (const char* name : {"car1", "car2", "car3", "car4", "Car blue_1", "Car blue_2", "LoadedTruck"}) {
         GameObject& car = find(name);
         if (auto* rb = car.get<RigidBody>()) rb->isKinematic = true;
         car.setPosition(car.position() + Vec3(0, 40, 0));
@@ -26,6 +28,7 @@ TEST_P(RoadLevels, TrafficStillMovesAfterTwoMinutes) {
     std::vector<GameObject*> cars;
     engine.forEachObject([&](GameObject& o) {
         if (o.activeInHierarchy() && o.get<TrafficCollision>()) cars.push_back(&o);
+        if (auto* chase = o.get<PoliceMover>()) chase->setEnabled(false);
     }, false);
     if (cars.empty()) GTEST_SKIP() << "no traffic in level " << GetParam();
     frames(120 * 60);
