@@ -1,6 +1,7 @@
 // The cost of one headless frame, and the heap allocations it makes (every operator new of the
 // process is counted; a steady frame should make none):
 //   HeadlessFrame   1,000 objects with a per-frame behaviour and 100 timed sequences
+//   Restarts        100 blinkers that chain short named sequences and re-arm a delayed call
 //   GamePlay        the packaged gameplay scene, level 0, briefing left, the throttle held
 //   PlayerCars/N    N elevating cars on flat ground, driving; per_car_us is the frame over N
 #include <atomic>
@@ -119,6 +120,45 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["routines"] = engine.runningRoutines();
 }
 
+// Blinks as the fuel button does: two named sequences that start each other, and a delayed call
+// that sets itself up again, so records, frames and names are made and dropped all the time.
+class Blinker : public sc::Behaviour {
+public:
+    int blinks = 0;
+    sc::Routine blinkPetrolFast() {
+        co_await sc::waitSeconds(0.05);
+        ++blinks;
+        startRoutine("blinkPetrolFastS");
+    }
+    sc::Routine blinkPetrolFastS() {
+        co_await sc::waitSeconds(0.05);
+        ++blinks;
+        startRoutine("blinkPetrolFast");
+    }
+    void flashHeadlightsAgain() { invoke("flashHeadlightsAgain", 0.05f); }
+    unsigned needs() const override { return 0; }
+};
+
+void BM_Restarts(benchmark::State& state) {
+    sc::Log log;
+    log.setEcho(false);
+    sc::Engine engine(log);
+    sc::installPlatform(engine);
+    engine.types()
+        .type<Blinker>("Blinker")
+        .routine("blinkPetrolFast", &Blinker::blinkPetrolFast)
+        .routine("blinkPetrolFastS", &Blinker::blinkPetrolFastS)
+        .op("flashHeadlightsAgain", &Blinker::flashHeadlightsAgain);
+    for (int i = 0; i < 100; ++i) {
+        auto& b = engine.createObject("Blinker " + std::to_string(i)).add<Blinker>();
+        b.startRoutine("blinkPetrolFast");
+        b.flashHeadlightsAgain();
+    }
+    for (int i = 0; i < 30; ++i) engine.frame();
+    timeFrames(state, engine);
+    state.counters["routines"] = engine.runningRoutines();
+}
+
 // ---- the game's own scenes --------------------------------------------------------------------
 
 // An engine with the game's types, assets and build list, as the executable sets it up headless.
@@ -168,6 +208,7 @@ void BM_PlayerCars(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Restarts)->Unit(benchmark::kMicrosecond);
 // 20 s of play: well inside the level's clock, so every timed frame is a steady one.
 BENCHMARK(BM_GamePlay)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerCars)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include "combat/GunController.h"
 #include "combat/HeliEnemyAI.h"
 #include "combat/Indicator.h"
+#include "combat/LaunchForward.h"
 #include "combat/Lookat.h"
 #include "combat/MoveTowards.h"
 #include "combat/RadarSystem.h"
@@ -116,6 +117,7 @@ void registerProjectiles(TypeRegistry& types) {
         .field("BigExplosion", &D::BigExplosion)
         .field("playerShot", &D::playerShot)
         .routine("SelfDestruct", &D::SelfDestruct);
+    types.type<LaunchForward>("LaunchForward").field("speed", &LaunchForward::speed);
 
     types.type<Boom>("Boom")
         .field("Explosion", &Boom::Explosion)

@@ -40,10 +40,11 @@ void DestroyController::endSlowMotionNow() {
     showHud(engine(), true);
 }
 
-void DestroyController::onCollisionEnter(const Collision& c) {
+void DestroyController::onCollisionEnter(const Collision& c) { Strike(c.gameObject, c.point); }
+
+void DestroyController::Strike(GameObject* other, const Vec3& at) {
     if (done_) return; // one projectile, one hit, even when two colliders meet it in a step
     done_ = true;
-    GameObject* other = c.gameObject;
     const std::string tag = other ? other->tag : std::string();
     if (playerShot) Shots::canPlayerAttack = true;
     const bool enemy = tag == "opponent" || tag == "gangester";
@@ -62,7 +63,7 @@ void DestroyController::onCollisionEnter(const Collision& c) {
             endSlowMotionNow();
         }
     } else if (enemy || tag == "Player" || tag == "Bullet" || tag == "Missile") {
-        spawnEffect(engine(), Expolision, c.point, 1);
+        spawnEffect(engine(), Expolision, at, 1);
     }
     engine().destroy(&object());
 }

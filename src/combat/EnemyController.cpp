@@ -55,7 +55,11 @@ void EnemyController::onCollisionEnter(const Collision& c) {
     fill_ = left;
     if (UiImage* bar = EnemyHealthBar.get()) bar->setFillAmount(left);
     // The bar clamps its fill to 0..1; the enemy is dead on the hit that takes it to 0 or below.
-    if (left <= 1e-5f) die();
+    if (left > 1e-5f) return;
+    // The kill hides the collider that was hit, so the shot may never hear of the hit: it is
+    // handed the hit first, while this enemy still wears its tag.
+    if (auto* shot = other->get<DestroyController>()) shot->Strike(&object(), c.point);
+    die();
 }
 
 void EnemyController::die() {

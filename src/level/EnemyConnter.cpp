@@ -9,7 +9,7 @@
 namespace sc {
 
 void EnemyConnter::onUpdate() {
-    const int count = static_cast<int>(engine().findAllWithTag("Enemy").size());
+    const int count = static_cast<int>(engine().activeWithTag("Enemy").size());
     // Logged when it changes rather than every frame, which would bury the log.
     if (count != lastCount_) engine().log().write("enemies left: " + std::to_string(count));
     lastCount_ = count;

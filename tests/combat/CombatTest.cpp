@@ -1,6 +1,8 @@
 // The combat rules by their tables: the radar's corner, blips and turns, the bomb's cars and the
 // drums' tolls, enemy health and pay, the gun's rate and re-arming, the aiming ray's thresholds
 // and the launchers' counts.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,13 @@
 
 #include "combat/BigMussileFire.h"
 #include "combat/Boom.h"
+#include "combat/CannonController.h"
 #include "combat/BulletFire.h"
 #include "combat/DestroyController.h"
 #include "combat/DrumCollider.h"
 #include "combat/EnemyController.h"
 #include "combat/FireTry.h"
+#include "combat/LaunchForward.h"
 #include "combat/MoveTowards.h"
 #include "combat/RadarSystem.h"
 #include "combat/SlowMotionMissile.h"
@@ -348,6 +352,39 @@ TEST_F(Enemies, NormalTimeComesBackEvenWhenTheDeadEnemyIsSwitchedOff) {
     EXPECT_FALSE(kill.enabled());
 }
 
+// A man whose collider sits on his health bar, as in the levels: the bar goes with him on the
+// killing hit. Whichever side the physics tells first, the killing bullet ends there and then:
+// it does not fly on, and the player's gun is free again at once. The shot's template is made
+// before or after the man, so their colliders come in either order.
+TEST(KillingShot, EndsOnTheKillWhicheverColliderCameFirst) {
+    for (bool shotFirst : {false, true}) {
+        World w;
+        TemplateRef shot;
+        if (shotFirst) shot = w.projectile("Shot", "Bullet");
+        GameObject& man = w.engine.createObject("gangester");
+        man.tag = "gangester";
+        man.setPosition({0, 0, 10});
+        man.add<RigidBody>().isKinematic = true;
+        GameObject& barObject = w.engine.createObject("HealthBar", &man);
+        barObject.tag = "Enemy";
+        barObject.add<BoxCollider>().size = {1.2f, 3.2f, 1.2f};
+        UiImage& bar = barObject.add<UiImage>();
+        EnemyController& enemy = man.add<EnemyController>();
+        enemy.EnemyHealthBar.reset(&bar);
+        if (!shotFirst) shot = w.projectile("Shot", "Bullet");
+        w.engine.frame();
+        bar.setFillAmount(0.3f);
+        SharedFields::DestroyController::canPlayerAttack = false;
+        GameObject& bullet = w.engine.instantiate(shot, {0, 0, 0}, Quat(1, 0, 0, 0));
+        bullet.get<RigidBody>()->setVelocity({0, 0, 20});
+        for (int f = 0; f < 120 && !enemy.isDead; ++f) w.engine.frame();
+        ASSERT_TRUE(enemy.isDead) << (shotFirst ? "shot made first" : "man made first");
+        EXPECT_TRUE(SharedFields::DestroyController::canPlayerAttack) << (shotFirst ? "shot made first" : "man made first");
+        w.engine.frame();
+        EXPECT_EQ(w.countNamed("Shot"), 0) << (shotFirst ? "shot made first" : "man made first");
+    }
+}
+
 // ---- the player's gun --------------------------------------------------------------------------
 
 struct GunWorld : World {
@@ -451,6 +488,69 @@ TEST_F(Combat, AnEnemyHaltedDuringASlowMotionShotGoesOnAfterItUnlessDead) {
         SharedFields::BulletFire::slowMotionActive = false;
         fresh.engine.frame();
         EXPECT_EQ(mover.enabled(), !dies) << (dies ? "dead" : "alive");
+    }
+}
+
+// ---- the cannon --------------------------------------------------------------------------------
+
+// A cannon 42 m from its point, alone or on a mount turned to face down a road: either way it
+// settles 10 degrees above its point and lobs its shells onto it. They are the enemy's shells
+// (the player's gun stays armed), and a dead cannon falls silent.
+TEST(Cannon, LobsOntoItsPointInItsMountsPlaneAndFallsSilentWhenDead) {
+    struct Row {
+        const char* name;
+        bool mounted;
+        Vec3 at, target;
+    };
+    const std::vector<Row> rows = {
+        {"alone", false, {42, 1.5f, 5}, {0, 0.6f, 5}},
+        {"on a mount facing -z", true, {-3, 1.5f, 100}, {-3, 0.6f, 58}},
+    };
+    for (const Row& r : rows) {
+        World w;
+        GameObject* mount = nullptr;
+        if (r.mounted) {
+            mount = &w.engine.createObject("Mount");
+            mount->tag = "opponent";
+            mount->setPosition({r.at.x, 0, r.at.z});
+            mount->setEulerAngles({0, -90, 0}); // its x axis along the road, +x up the road
+        }
+        GameObject& gunObject = w.engine.createObject("Gun", mount);
+        if (mount) gunObject.setLocalPosition({0, r.at.y, 0});
+        else gunObject.setPosition(r.at);
+        GameObject& turret = w.engine.createObject("Turret", &gunObject);
+        GameObject& muzzle = w.engine.createObject("Muzzle", &turret);
+        // The barrel leans back 20 degrees from -x, so the 10-degree turn leaves it 10 above.
+        muzzle.setLocalPosition({-1.5f, 0.55f, 0});
+        muzzle.setLocalEulerAngles({-20, -90, 0});
+        EnemyController& enemy = (mount ? *mount : gunObject).add<EnemyController>();
+        CannonController& cannon = gunObject.add<CannonController>();
+        TemplateRef shell = w.projectile("Shell", "Bullet");
+        shell.root->get<RigidBody>()->useGravity = true;
+        shell.root->add<LaunchForward>().speed = 35;
+        cannon.Bullet = shell;
+        cannon.target = r.target;
+        cannon.fire = true;
+        float nearest = 1e9f, sideways = 0;
+        int fired = 0;
+        for (int f = 0; f < 60 * 14; ++f) {
+            w.engine.frame();
+            if (f < 60 * 9) continue; // it settles first
+            w.engine.forEachObject([&](GameObject& o) {
+                if (o.name != "Shell" || o.destroyPending()) return;
+                const Vec3 p = o.position();
+                nearest = std::min(nearest, glm::length(p - r.target));
+                sideways = std::max(sideways, std::abs(r.mounted ? p.x - r.target.x : p.z - r.target.z));
+            }, false);
+        }
+        EXPECT_LT(nearest, 1.5f) << r.name;
+        EXPECT_LT(sideways, 0.05f) << r.name; // in the plane it turns in
+        EXPECT_TRUE(SharedFields::DestroyController::canPlayerAttack) << r.name;
+        enemy.isDead = true;
+        w.runSeconds(0.1);
+        fired = w.countNamed("Shell");
+        w.runSeconds(6);
+        EXPECT_EQ(w.countNamed("Shell"), 0) << r.name << " (" << fired << " in the air when it died)";
     }
 }
 

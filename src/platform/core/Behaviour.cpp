@@ -14,7 +14,7 @@ void Behaviour::startRoutine(std::string_view name, const OpArg& arg) {
     }
     Routine r;
     engine().guarded(*this, "starting a timed sequence", [&] { r = info->start(*this, arg); });
-    if (r) engine().startRoutine(*this, std::move(r), std::string(name));
+    if (r) engine().startRoutine(*this, std::move(r), name);
 }
 
 void Behaviour::stopRoutine(std::string_view name) {
@@ -23,10 +23,10 @@ void Behaviour::stopRoutine(std::string_view name) {
 
 void Behaviour::stopAllRoutines() { engine().stopRoutines(*this); }
 
-void Behaviour::invoke(std::string_view name, float delay) { engine().addTimer(*this, std::string(name), delay, -1); }
+void Behaviour::invoke(std::string_view name, float delay) { engine().addTimer(*this, name, delay, -1); }
 
 void Behaviour::invokeRepeating(std::string_view name, float delay, float period) {
-    engine().addTimer(*this, std::string(name), delay, period);
+    engine().addTimer(*this, name, delay, period);
 }
 
 void Behaviour::cancelInvoke() { engine().cancelTimers(*this); }

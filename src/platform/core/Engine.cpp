@@ -98,19 +98,25 @@ bool Engine::callOp(Component& c, std::string_view op, const OpArg& arg) {
 void Engine::componentAdded(Component& c) { refreshOne(c.object()); }
 
 void Engine::refresh(GameObject& root) {
+    ++sceneChanges_;
     if (suspended_ > 0 || !root.inScene()) return;
     refreshOne(root);
-    std::vector<GameObject*> kids;
-    for (auto& ch : root.children()) kids.push_back(ch.get());
-    for (GameObject* ch : kids) refresh(*ch);
+    // Handlers run inside may add or remove children, so walk a copy (indices: it may grow).
+    const size_t base = refreshObjects_.size();
+    for (auto& ch : root.children()) refreshObjects_.push_back(ch.get());
+    const size_t end = refreshObjects_.size();
+    for (size_t i = base; i < end; ++i) refresh(*refreshObjects_[i]);
+    refreshObjects_.resize(base);
 }
 
 void Engine::refreshOne(GameObject& o) {
     if (suspended_ > 0 || !o.inScene()) return;
     const bool active = !o.destroyPending() && o.activeInHierarchy();
-    std::vector<Component*> list;
-    for (auto& c : o.components()) list.push_back(c.get());
-    for (Component* c : list) {
+    const size_t base = refreshComponents_.size();
+    for (auto& c : o.components()) refreshComponents_.push_back(c.get());
+    const size_t end = refreshComponents_.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = refreshComponents_[i];
         if (c->destroyPending_) continue;
         if (active && !c->created_) {
             c->created_ = true;
@@ -133,6 +139,7 @@ void Engine::refreshOne(GameObject& o) {
         // Deactivation ends timed sequences; disabling alone does not.
         if (!o.activeInHierarchy()) stopRoutines(*c);
     }
+    refreshComponents_.resize(base);
 }
 
 void Engine::runStarts() {
@@ -232,7 +239,7 @@ void Engine::frame(double realSeconds) {
 
 // ---- timed sequences ---------------------------------------------------------------------------
 
-void Engine::startRoutine(Behaviour& owner, Routine r, std::string name) {
+void Engine::startRoutine(Behaviour& owner, Routine r, std::string_view name) {
     if (!r) return;
     if (!owner.object().inScene() || !owner.object().activeInHierarchy() || owner.destroyPending_) {
         log_.error(owner.object().path() + ": " + owner.type().name +
@@ -253,7 +260,7 @@ void Engine::startRoutine(Behaviour& owner, Routine r, std::string name) {
     }
     rr->owner = &owner;
     rr->life = owner.lifeToken();
-    rr->name = std::move(name);
+    rr->name.assign(name);
     rr->stack.push_back(r.release());
     RunningRoutine& ref = *rr;
     routines_.push_back(std::move(rr));
@@ -345,15 +352,23 @@ int Engine::runningRoutines() const {
     return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->stopped; }));
 }
 
-void Engine::addTimer(Behaviour& owner, std::string name, float delay, float period) {
+void Engine::addTimer(Behaviour& owner, std::string_view name, float delay, float period) {
     if (!owner.type().op(name)) {
-        log_.error(owner.object().path() + ": " + owner.type().name + " has no operation \"" + name + "\" to call");
+        log_.error(owner.object().path() + ": " + owner.type().name + " has no operation \"" + std::string(name) +
+                   "\" to call");
         return;
     }
-    auto t = std::make_unique<Timer>();
+    std::unique_ptr<Timer> t;
+    if (spareTimers_.empty()) {
+        t = std::make_unique<Timer>();
+    } else {
+        t = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+        t->cancelled = false;
+    }
     t->owner = &owner;
     t->life = owner.lifeToken();
-    t->name = std::move(name);
+    t->name.assign(name);
     t->due = time_.time + std::max(0.0f, delay);
     t->period = period;
     timers_.push_back(std::move(t));
@@ -376,12 +391,24 @@ void Engine::runTimers() {
         for (int n = 0; n < 1000 && !t->cancelled && !t->life.expired() && time_.time + kTimeSlack >= t->due; ++n) {
             if (t->period < 0) t->cancelled = true;
             else t->due += std::max(t->period, 1e-3f);
-            const std::string name = t->name; // the call may add timers and move this list
-            callOp(*t->owner, name);
+            firingTimer_.assign(t->name); // the call may add timers and move this list
+            callOp(*t->owner, firingTimer_);
             t = timers_[i].get();
         }
     }
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled || t->life.expired(); });
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        std::unique_ptr<Timer>& t = timers_[i];
+        if (t->cancelled || t->life.expired()) {
+            t->owner = nullptr;
+            t->life.reset();
+            spareTimers_.push_back(std::move(t));
+        } else {
+            if (kept != i) timers_[kept] = std::move(t);
+            ++kept;
+        }
+    }
+    timers_.resize(kept);
 }
 
 // ---- objects -----------------------------------------------------------------------------------
@@ -389,6 +416,7 @@ void Engine::runTimers() {
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     auto o = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *o;
+    ++sceneChanges_;
     ref.parent_ = parent;
     ref.inScene_ = parent ? parent->inScene_ : true;
     (parent ? parent->children_ : roots_).push_back(std::move(o));
@@ -448,6 +476,23 @@ GameObject* Engine::findByTag(const std::vector<std::unique_ptr<GameObject>>& li
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const { return findByTag(roots_, tag); }
+
+const std::vector<GameObject*>& Engine::activeWithTag(std::string_view tag) {
+    auto it = std::find_if(tagLists_.begin(), tagLists_.end(), [&](const TagList& l) { return l.tag == tag; });
+    if (it == tagLists_.end()) {
+        tagLists_.push_back({std::string(tag), 0, {}});
+        it = tagLists_.end() - 1;
+        it->madeAt = sceneChanges_ + 1; // never made yet
+    }
+    if (it->madeAt != sceneChanges_) {
+        it->objects.clear();
+        forEachObject([&](GameObject& o) {
+            if (o.tag == tag) it->objects.push_back(&o);
+        }, false);
+        it->madeAt = sceneChanges_;
+    }
+    return it->objects;
+}
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
@@ -549,6 +594,7 @@ void Engine::destroy(Component* component, float delay) {
 }
 
 void Engine::teardown(GameObject& o, std::vector<Component*>& dying) {
+    ++sceneChanges_;
     o.destroyPending_ = true;
     for (auto& c : o.components()) {
         Component* p = c.get();

@@ -144,6 +144,12 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The active objects with this tag, in scene order, for readers that look every frame: the
+    // list is made again only after objects were created, destroyed, switched on or off, moved
+    // or retagged, so a steady frame searches nothing.
+    const std::vector<GameObject*>& activeWithTag(std::string_view tag);
+    // Something that the lists above depend on has changed.
+    void noteSceneChange() { ++sceneChanges_; }
     // Like find, but sees inactive objects too (play scripts, tools).
     GameObject* findAny(std::string_view nameOrPath) const;
     // Every object in scene order (parents before children).
@@ -196,9 +202,9 @@ public:
     void seedRandom(std::uint64_t seed) { rng_.seed(seed); }
 
     // ---- used by components and behaviours --------------------------------------------------
-    void startRoutine(Behaviour& owner, Routine r, std::string name = {});
+    void startRoutine(Behaviour& owner, Routine r, std::string_view name = {});
     void stopRoutines(const Component& owner, std::string_view name = {});
-    void addTimer(Behaviour& owner, std::string name, float delay, float period);
+    void addTimer(Behaviour& owner, std::string_view name, float delay, float period);
     void cancelTimers(const Component& owner, std::string_view name = {});
     bool hasTimer(const Component& owner, std::string_view name) const;
     int runningRoutines() const;
@@ -281,11 +287,23 @@ private:
     std::deque<std::vector<Component*>> passCopies_;
     int passDepth_ = 0;
     std::uint64_t createdCount_ = 0;
+    std::uint64_t sceneChanges_ = 0;
+    struct TagList {
+        std::string tag;
+        std::uint64_t madeAt = 0;
+        std::vector<GameObject*> objects;
+    };
+    std::vector<TagList> tagLists_;
+    // Scratch lists for activation, used as stacks since it recurses; they keep their storage.
+    std::vector<GameObject*> refreshObjects_;
+    std::vector<Component*> refreshComponents_;
     std::uint64_t destructions_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_; // finished, kept for their storage
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Timer>> spareTimers_; // fired or cancelled, kept for their storage
+    std::string firingTimer_;                       // the name being called, kept for its storage
     std::vector<std::pair<Ref<GameObject>, double>> delayedObjects_;
     std::vector<std::pair<Ref<Component>, double>> delayedComponents_;
     std::vector<Ref<GameObject>> pendingDestroy_;

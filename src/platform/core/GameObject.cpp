@@ -1,12 +1,22 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/core/Engine.h"
 
 namespace sc {
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) { tag.owner_ = this; }
+
+ObjectTag& ObjectTag::operator=(std::string_view v) {
+    if (value_ == v) return *this;
+    value_.assign(v);
+    if (owner_) owner_->engine().noteSceneChange();
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.value_; }
 
 GameObject::~GameObject() = default;
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -9,6 +11,31 @@
 #include "platform/core/Ref.h"
 
 namespace sc {
+
+class GameObject;
+
+// An object's tag. It reads like a string; writing it tells the engine, which keeps its lists of
+// objects by tag current without searching the scene every frame.
+class ObjectTag {
+public:
+    ObjectTag() = default;
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& o) { return *this = std::string_view(o.value_); }
+    ObjectTag& operator=(std::string_view v);
+    ObjectTag& operator=(const std::string& v) { return *this = std::string_view(v); }
+    ObjectTag& operator=(const char* v) { return *this = std::string_view(v); }
+
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    bool operator==(std::string_view v) const { return value_ == v; }
+    bool operator==(const ObjectTag& o) const { return value_ == o.value_; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
+private:
+    friend class GameObject;
+    std::string value_ = "Untagged";
+    GameObject* owner_ = nullptr;
+};
 
 // A scene object: name, tag, active flag, place in the hierarchy, placement and components.
 class GameObject {
@@ -19,7 +46,7 @@ public:
     ~GameObject();
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
 
     Engine& engine() const { return *engine_; }
     const LifeToken& lifeToken() const { return life_; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -10,6 +11,11 @@ namespace sc {
 struct RequestState {
     bool done = false;
 };
+
+// Coroutine frames come from size-classed free lists that keep their blocks, so a sequence
+// started again and again (a blinking button, a chain of waits) costs no heap allocation.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 
 enum class WaitKind { None, Seconds, Frame, Realtime, Request, Child };
 
@@ -42,6 +48,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { freeRoutineFrame(frame, size); }
     };
 
     Routine() = default;

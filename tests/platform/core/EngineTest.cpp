@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,63 @@ TEST_F(EngineTest, NestedSequenceRunsToItsEndFirst) {
     EXPECT_FALSE(noted("p:waited"));
     frames(1);
     EXPECT_LT(at("p:waited"), at("p:outer-end"));
+}
+
+namespace {
+// Notes the address of the sequence's own frame, then goes on at once.
+struct NoteFrame {
+    void** out;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) noexcept {
+        *out = h.address();
+        return false;
+    }
+    void await_resume() const noexcept {}
+};
+Routine shortSequence(void** frame) {
+    co_await NoteFrame{frame};
+    co_await waitFrame();
+}
+} // namespace
+
+TEST_F(EngineTest, ASequenceStartedAgainReusesTheFrameOfOneThatEnded) {
+    auto& p = probeOn(engine.createObject("O"), "p");
+    void* first = nullptr;
+    void* second = nullptr;
+    p.startRoutine(shortSequence(&first));
+    frames(2);
+    ASSERT_EQ(engine.runningRoutines(), 0);
+    // Ordinary allocations of every nearby size in between must not take the frame's block.
+    std::vector<std::unique_ptr<char[]>> others;
+    for (std::size_t n = 16; n <= 1024; n += 16) others.emplace_back(new char[n]);
+    p.startRoutine(shortSequence(&second));
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(EngineTest, TheActiveObjectsWithATagFollowRetaggingSwitchingMovingAndDestroying) {
+    GameObject& a = engine.createObject("A");
+    GameObject& b = engine.createObject("B");
+    GameObject& c = engine.createObject("C");
+    GameObject& shed = engine.createObject("Shed");
+    shed.setActive(false);
+    a.tag = "Enemy";
+    b.tag = "Enemy";
+    auto enemies = [&] { return engine.activeWithTag("Enemy"); };
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&a, &b}));
+    b.tag = "Untagged";
+    c.tag = "Enemy";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&a, &c}));
+    a.setActive(false);
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&c}));
+    c.setParent(&shed);
+    EXPECT_TRUE(enemies().empty());
+    GameObject& e = engine.createObject("E");
+    e.tag = "Enemy";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&e}));
+    engine.destroy(&e);
+    frames(1);
+    EXPECT_TRUE(enemies().empty());
+    EXPECT_EQ(engine.activeWithTag("Untagged"), (std::vector<GameObject*>{&b})); // the shed is off
 }
 
 TEST_F(EngineTest, StartByNameWithAnArgumentAndStopAll) {
