@@ -13,7 +13,10 @@ Analytics& Analytics::of(Engine& engine) {
 
 std::filesystem::path Analytics::file() const {
     const std::string& folder = DeviceServices::of(engine_).build.dataFolder;
-    return std::filesystem::path(folder.empty() ? "." : folder) / kFileName;
+    // Without a data folder (a test engine) the events stay in the log rather than landing in
+    // whatever folder the process was started from.
+    if (folder.empty()) return {};
+    return std::filesystem::path(folder) / kFileName;
 }
 
 void Analytics::start(const std::string&) {
@@ -24,12 +27,14 @@ void Analytics::start(const std::string&) {
 void Analytics::logEvent(const std::string& event) {
     const std::string text = oneLine(event);
     engine_.log().write("analytics: " + text);
-    std::ofstream out(file(), std::ios::app | std::ios::binary);
+    const std::filesystem::path path = file();
+    if (path.empty()) return;
+    std::ofstream out(path, std::ios::app | std::ios::binary);
     out << text << '\n';
     out.flush();
     if (!out && !warned_) {
         warned_ = true;
-        engine_.log().error("analytics: cannot write " + file().string() + "; events go to the log only");
+        engine_.log().error("analytics: cannot write " + path.string() + "; events go to the log only");
     }
 }
 

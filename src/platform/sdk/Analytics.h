@@ -22,6 +22,7 @@ public:
     bool started() const { return started_; }
     void logEvent(const std::string& event);
 
+    // Empty when the engine has no data folder: events then go to the log only.
     std::filesystem::path file() const;
 
 private:

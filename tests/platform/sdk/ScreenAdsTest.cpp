@@ -227,5 +227,17 @@ TEST(AnalyticsTest, EachEventIsOneLineOfAFileInTheDataFolder) {
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("key-1234"), std::string::npos) << line;
 }
 
+TEST(AnalyticsTest, WithoutADataFolderEventsGoToTheLogOnly) {
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    installPlatform(engine);
+    Analytics& a = Analytics::of(engine);
+    a.logEvent("Game started");
+    EXPECT_TRUE(a.file().empty());
+    EXPECT_FALSE(std::filesystem::exists(Analytics::kFileName)); // not in the folder we run from
+    EXPECT_TRUE(log.contains("analytics: Game started"));
+}
+
 } // namespace
 } // namespace sc::test
