@@ -46,6 +46,7 @@ void GameStartScript::onStart() {
                              "; no advertising configuration is downloaded and the scene moves on by its time limit");
         return;
     }
+    // The screen never dims: SDL keeps the screen saver off while the game's window is open.
     OrvantaAds::setConfig(engine(), false, build.applicationId, build.displayName, "1", *networkobj,
                           OrvantaAds::ScreenOrientation_Landscape);
 }
