@@ -70,6 +70,7 @@ protected:
         build.displayName = "Stiltcar";
         build.streamingAssets = streaming.path().string();
         build.addressFilePassword = kPassword;
+        build.dataFolder = data.path().string(); // the analytics file goes there
         AdsSdk::of(engine).whenInitialised(listening, [this] { initialisedAt = engine.time().time; });
     }
     ~StartupFlow() override { resetStartup(); }
@@ -86,6 +87,7 @@ protected:
 
     LoopbackServer server;
     TempDir streaming;
+    TempDir data;
     LifeToken listening = makeLifeToken();
     std::optional<double> initialisedAt;
 };
