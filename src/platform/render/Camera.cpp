@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderLists.h"
 
 namespace sc {
 
@@ -46,6 +47,12 @@ Vec3 Camera::worldToScreenPoint(const Engine& engine, const Vec3& world) const {
     if (clip.w == 0) return {0, 0, cam.z};
     const float w = float(engine.screenWidth()), h = float(engine.screenHeight());
     return {(clip.x / clip.w + 1) * 0.5f * w, (1 - clip.y / clip.w) * 0.5f * h, cam.z};
+}
+
+void Camera::onEnable() { RenderLists::of(engine()).add(*this); }
+
+void Camera::onDisable() {
+    if (RenderLists* lists = engine().service<RenderLists>()) lists->remove(*this);
 }
 
 Camera* mainCamera(Engine& engine) {

@@ -36,6 +36,8 @@ public:
     // behind it).
     Vec3 worldToScreenPoint(const Engine& engine, const Vec3& world) const;
 
+    void onEnable() override;
+    void onDisable() override;
     unsigned needs() const override { return 0; }
 };
 

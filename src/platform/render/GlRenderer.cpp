@@ -22,6 +22,7 @@
 #include "platform/render/ParticleField.h"
 #include "platform/render/ProceduralAssets.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/render/RenderLists.h"
 #include "platform/render/ScreenLayer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
@@ -432,7 +433,6 @@ struct GlRenderer::Impl {
     std::vector<Camera*> cameras;
     std::vector<MeshDraw> opaque, blended;
     std::vector<SpriteDraw> sprites;
-    std::vector<ParticleEmitter*> emitters;
     std::vector<const Light*> lamps, shownLamps;
     std::vector<std::pair<float, const MeshDraw*>> order, casters, blendedOrder;
     std::vector<Batch> batches, shadowBatches;
@@ -927,43 +927,31 @@ void GlRenderer::Impl::render(Engine& engine) {
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
     prewarm(engine);
 
-    cameras.clear();
+    // The live drawables, each type in its own list, kept by the components themselves.
+    const RenderLists& live = RenderLists::of(engine);
     opaque.clear();
     blended.clear();
     sprites.clear();
-    emitters.clear();
     lamps.clear();
+    for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
+    cameras.assign(live.cameras().begin(), live.cameras().end());
     const Light* sun = nullptr;
-    engine.forEachObject(
-        [&](GameObject& o) {
-            for (auto& c : o.components()) {
-                Component* comp = c.get();
-                if (!comp->enabled()) continue;
-                if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
-                    addMesh(engine, o, *r);
-                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                    cameras.push_back(cam);
-                } else if (auto* l = dynamic_cast<Light*>(comp)) {
-                    if (l->lightType == Light::Type::Directional) {
-                        if (!sun) sun = l;
-                    } else if (l->range > 0 && l->intensity > 0 && std::isfinite(l->range) && std::isfinite(l->intensity)) {
-                        lamps.push_back(l);
-                    }
-                } else if (auto* e = dynamic_cast<ParticleEmitter*>(comp)) {
-                    emitters.push_back(e);
-                } else if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
-                    if (s->sprite) sprites.push_back({s, o.localToWorld()});
-                }
-            }
-        },
-        false);
+    for (const Light* l : live.lights()) {
+        if (l->lightType == Light::Type::Directional) {
+            if (!sun) sun = l;
+        } else if (l->range > 0 && l->intensity > 0 && std::isfinite(l->range) && std::isfinite(l->intensity)) {
+            lamps.push_back(l);
+        }
+    }
+    for (SpriteRenderer* s : live.sprites())
+        if (s->sprite) sprites.push_back({s, s->object().localToWorld()});
     stats.meshes = static_cast<int>(opaque.size() + blended.size());
     stats.sprites = static_cast<int>(sprites.size());
 
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Puffs past the fog would cost their quads and show as nothing.
     if (!cameras.empty()) particles.setViewer(cameras.front()->object().position(), kParticleReach);
-    particles.update(emitters, engine.time().deltaTime);
+    particles.update(live.emitters(), engine.time().deltaTime);
     stats.particles = static_cast<int>(particles.count());
     stats.cameras = static_cast<int>(cameras.size());
 

@@ -24,8 +24,10 @@ namespace sc {
 // billboards; world sprites. The overlay is scaled from the 800 × 480 design screen, as the UI
 // is.
 //
-// A frame walks the scene once into flat lists kept between frames; world matrices are kept on
-// each MeshRenderer until its placement changes. Repeated parts, blended ones too, are drawn
+// A frame reads the engine's lists of live drawables (RenderLists, one per type, kept current
+// by the components as they go live and stop) into flat draw lists kept between frames, without
+// walking the scene tree; world matrices are kept on each MeshRenderer until its placement
+// changes. Repeated parts, blended ones too, are drawn
 // instanced, and what the view (or the shadow map) cannot see is left out. A new scene's meshes
 // and textures, inactive objects' too, are uploaded in its first frame.
 // Shaders are one source each for GLSL 3.30 and GLSL ES 3.00, told apart by a prefix.

@@ -17,6 +17,8 @@ public:
     float spotAngle = 30; // degrees, full cone
     bool shadows = false;
 
+    void onEnable() override;
+    void onDisable() override;
     unsigned needs() const override { return 0; }
 };
 

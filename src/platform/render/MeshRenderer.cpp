@@ -1,6 +1,14 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/render/RenderLists.h"
+
 namespace sc {
+
+void MeshRenderer::onEnable() { RenderLists::of(engine()).add(*this, listSlot_); }
+
+void MeshRenderer::onDisable() {
+    if (RenderLists* lists = engine().service<RenderLists>()) lists->remove(*this, listSlot_);
+}
 
 Material& MeshRenderer::material() {
     if (hasInstanceMaterial()) return *instance_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // True when the first material is this renderer's own copy.
     bool hasInstanceMaterial() const { return instance_ && !materials.empty() && materials.front() == instance_; }
 
+    void onEnable() override;
+    void onDisable() override;
     unsigned needs() const override { return 0; }
 
     // The renderer's copy of where this renderer's object is in the world, worked out again
@@ -42,7 +45,9 @@ public:
     mutable Placed placed;
 
 private:
+    friend class RenderLists;
     MaterialRef instance_;
+    std::size_t listSlot_ = ~std::size_t(0); // where it sits in the engine's list of live meshes
 };
 
 } // namespace sc

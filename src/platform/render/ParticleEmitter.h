@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -44,8 +46,10 @@ public:
     unsigned needs() const override { return 0; }
 
 private:
+    friend class RenderLists;
     bool playing_ = false;
     int burst_ = 0;
+    std::size_t listSlot_ = ~std::size_t(0); // where it sits in the engine's list of live emitters
 };
 
 } // namespace sc

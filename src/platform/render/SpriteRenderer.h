@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Resources.h"
@@ -14,7 +16,13 @@ public:
     bool flipY = false;
     float pixelsPerUnit = 100; // texture pixels per metre
 
+    void onEnable() override;
+    void onDisable() override;
     unsigned needs() const override { return 0; }
+
+private:
+    friend class RenderLists;
+    std::size_t listSlot_ = ~std::size_t(0); // where it sits in the engine's list of live sprites
 };
 
 } // namespace sc
