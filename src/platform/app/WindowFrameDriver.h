@@ -90,6 +90,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> owned_; // until the engine takes it
     GlRenderer* renderer_ = nullptr;
+    int preparedScene_ = -2; // the scene the renderer was last readied for
     Engine* engine_ = nullptr;
     bool quit_ = false;
     bool helpShown_ = false;

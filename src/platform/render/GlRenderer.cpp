@@ -442,6 +442,7 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<const Material*, MaterialLook> looks;
     int warmedScene = -2;
+    bool texturesUp = false; // every texture of the game made, at the first scene's readying
 
     // Drawn at a smaller size and stretched to the window when the render scale is below 1.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0; // the colour is a texture, the depth a renderbuffer
@@ -839,7 +840,11 @@ struct GlRenderer::Impl {
     void prewarm(Engine& engine);
     void addMesh(Engine& engine, GameObject& o, MeshRenderer& r);
     void ensureSceneTarget(int w, int h);
-    void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h);
+    // `warm`: everything drawn, none left out by the view, with the lamps' program (1) or
+    // without (0); -1 for a frame of play.
+    void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm = -1);
+    void collect(Engine& engine, const Light*& sun);
+    void prepare(Engine& engine);
     void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
     struct Painter;
     // The screen layers of one stage; the GL state for them is set up before the first
@@ -921,12 +926,7 @@ void GlRenderer::Impl::ensureSceneTarget(int w, int h) {
     sceneH = h;
 }
 
-void GlRenderer::Impl::render(Engine& engine) {
-    ++frame;
-    stats = {};
-    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
-    prewarm(engine);
-
+void GlRenderer::Impl::collect(Engine& engine, const Light*& sun) {
     // The live drawables, each type in its own list, kept by the components themselves.
     const RenderLists& live = RenderLists::of(engine);
     opaque.clear();
@@ -935,7 +935,6 @@ void GlRenderer::Impl::render(Engine& engine) {
     lamps.clear();
     for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
     cameras.assign(live.cameras().begin(), live.cameras().end());
-    const Light* sun = nullptr;
     for (const Light* l : live.lights()) {
         if (l->lightType == Light::Type::Directional) {
             if (!sun) sun = l;
@@ -945,13 +944,23 @@ void GlRenderer::Impl::render(Engine& engine) {
     }
     for (SpriteRenderer* s : live.sprites())
         if (s->sprite) sprites.push_back({s, s->object().localToWorld()});
+}
+
+void GlRenderer::Impl::render(Engine& engine) {
+    ++frame;
+    stats = {};
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    prewarm(engine);
+
+    const Light* sun = nullptr;
+    collect(engine, sun);
     stats.meshes = static_cast<int>(opaque.size() + blended.size());
     stats.sprites = static_cast<int>(sprites.size());
 
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Puffs past the fog would cost their quads and show as nothing.
     if (!cameras.empty()) particles.setViewer(cameras.front()->object().position(), kParticleReach);
-    particles.update(live.emitters(), engine.time().deltaTime);
+    particles.update(RenderLists::of(engine).emitters(), engine.time().deltaTime);
     stats.particles = static_cast<int>(particles.count());
     stats.cameras = static_cast<int>(cameras.size());
 
@@ -986,6 +995,40 @@ void GlRenderer::Impl::render(Engine& engine) {
     stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
 }
 
+void GlRenderer::Impl::prepare(Engine& engine) {
+    prewarm(engine);
+    if (!texturesUp) {
+        // Every picture the game has, the UI's icons and panels too: some take a while to make,
+        // and the first level's HUD would otherwise make them in its first frames.
+        texturesUp = true;
+        for (const auto& [name, t] : engine.resources().textures()) texture(engine, t);
+        for (const auto& [name, t] : builtins.textures())
+            if (!engine.resources().texture(name)) texture(engine, t);
+    }
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    if (scale >= 0.999f) return; // drawn straight into the window, which must keep its picture
+    const Stats kept = stats;
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+    ensureSceneTarget(sw, sh);
+    const Light* sun = nullptr;
+    collect(engine, sun);
+    // The inactive ones too: a level's parts are often switched on in its first frame.
+    opaque.clear();
+    blended.clear();
+    engine.forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) addMesh(engine, o, *r);
+        },
+        true);
+    for (int warm : {0, 1})
+        for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, sw, sh, warm);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish(); // the work is done here, not in the first frame of play
+    stats = kept;
+}
+
 void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun) {
     const Color bg = cam.backgroundColor;
     const Vec3 zenith(bg.r, bg.g, bg.b);
@@ -1017,7 +1060,7 @@ void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Li
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h) {
+void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm) {
     const Mat4 view = cam.viewMatrix();
     const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
     const Mat4 viewProj = proj * view;
@@ -1083,13 +1126,14 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     order.clear();
     casters.clear();
     blendedOrder.clear();
+    const bool warming = warm >= 0;
     for (const MeshDraw& d : opaque) {
-        if (seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
-        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) casters.push_back({0.0f, &d});
+        if (warming || seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
+        if (shadows && d.castShadows && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
     }
     for (const MeshDraw& d : blended) {
-        if (seen.sees(d.centre, d.radius)) blendedOrder.push_back({-glm::length(d.centre - camPos), &d});
-        if (shadows && d.castShadows && lit.sees(d.centre, d.radius)) casters.push_back({0.0f, &d});
+        if (warming || seen.sees(d.centre, d.radius)) blendedOrder.push_back({-glm::length(d.centre - camPos), &d});
+        if (shadows && d.castShadows && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
     }
     auto grouped = [](const auto& x, const auto& y) {
         const MeshDraw &a = *x.second, &b = *y.second;
@@ -1189,7 +1233,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    const bool withLamps = !shownLamps.empty();
+    const bool withLamps = warming ? warm == 1 : !shownLamps.empty();
     const GLuint meshProgram = withLamps ? programs.meshLamps : programs.mesh;
     const MeshUniforms& mu = withLamps ? litU : meshU;
     glUseProgram(meshProgram);
@@ -1483,6 +1527,8 @@ void GlRenderer::render(Engine& engine) {
     if (!impl_->text.problem().empty()) impl_->warnOnce(engine, "font", "text is not drawn: " + impl_->text.problem());
     impl_->render(engine);
 }
+
+void GlRenderer::prepare(Engine& engine) { impl_->prepare(engine); }
 
 void GlRenderer::endFrame(Engine& engine) {
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
