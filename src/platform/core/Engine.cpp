@@ -625,6 +625,27 @@ void Engine::forget(const std::vector<Component*>& dying) {
     std::erase_if(timers_, [&](auto& t) { return set.count(t->owner) != 0; });
 }
 
+void Engine::noteMoved(GameObject& o) {
+    if (!trackMoves_) return;
+    o.movedSlot_ = static_cast<int>(moved_.size());
+    moved_.push_back(&o);
+}
+
+void Engine::forgetMoved(GameObject& o) {
+    const auto slot = static_cast<size_t>(o.movedSlot_);
+    o.movedSlot_ = -1;
+    if (slot >= moved_.size() || moved_[slot] != &o) return;
+    moved_[slot] = moved_.back();
+    moved_[slot]->movedSlot_ = static_cast<int>(slot);
+    moved_.pop_back();
+}
+
+void Engine::takeMovedObjects(std::vector<GameObject*>& into) {
+    into.clear();
+    into.swap(moved_);
+    for (GameObject* o : into) o->movedSlot_ = -1;
+}
+
 void Engine::destroyNow(GameObject& o) {
     ++destructions_;
     std::vector<Component*> dying;

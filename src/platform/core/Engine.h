@@ -211,6 +211,13 @@ public:
     // Goes up each time components are destroyed: while it stays the same, every reference that
     // was live still is, so a component can skip checking its references one by one.
     std::uint64_t destructions() const { return destructions_; }
+    // Objects of the scene whose own placement changed (placed, turned, scaled, reparented) since
+    // the last take, for a system that mirrors placements (the physics) so that it need not
+    // compare every object it holds before each query. Children moved with a listed parent are
+    // not listed themselves. Off until a system asks for it; one system takes them.
+    void trackPlacementChanges() { trackMoves_ = true; }
+    // Hands the list over; `into` is cleared first and its storage given back to the engine.
+    void takeMovedObjects(std::vector<GameObject*>& into);
     // Calls an operation by name on one component; false when it has none of that name.
     bool callOp(Component& c, std::string_view op, const OpArg& arg = {});
     // Runs fn, logging (not throwing) what it throws, with `what` naming the handler. A template,
@@ -254,6 +261,9 @@ private:
     void runTimers();
     void endOfFrame();
     void destroyNow(GameObject& o);
+    friend class GameObject;
+    void noteMoved(GameObject& o);
+    void forgetMoved(GameObject& o);
     void destroyComponentNow(Component& c);
     void teardown(GameObject& o, std::vector<Component*>& dying);
     void forget(const std::vector<Component*>& dying);
@@ -275,6 +285,9 @@ private:
     std::vector<EngineSystem*> services_; // by serviceSlot<S>()
     std::vector<std::function<void(Engine&)>> frameStartHooks_;
 
+    // Before the objects, which leave it as they go.
+    std::vector<GameObject*> moved_;
+    bool trackMoves_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::map<std::string, GameObject*, std::less<>> templates_;

@@ -18,7 +18,9 @@ ObjectTag& ObjectTag::operator=(std::string_view v) {
 
 std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.value_; }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (movedSlot_ >= 0) engine_->forgetMoved(*this);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -125,7 +127,10 @@ unsigned GameObject::placementVersion() const {
     return v;
 }
 
-void GameObject::bumpPlacement() { ++placementVersion_; }
+void GameObject::bumpPlacement() {
+    ++placementVersion_;
+    if (movedSlot_ < 0 && inScene_) engine_->noteMoved(*this);
+}
 
 Component& GameObject::addByType(const TypeInfo& type) {
     if (!type.make) throw std::logic_error("type " + type.name + " cannot be made by name");

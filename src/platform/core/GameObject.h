@@ -135,6 +135,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     unsigned placementVersion_ = 0;
+    int movedSlot_ = -1; // where it is in the engine's list of moved objects
 };
 
 template <class T> T* GameObject::get() const {

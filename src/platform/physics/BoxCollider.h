@@ -6,7 +6,7 @@ namespace sc {
 // A box of `size` around `center`, in the object's own frame.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+    ShapeField<Vec3> size{this, Vec3(1)};
 
     Kind kind() const override { return Kind::Box; }
     Bounds localBounds() const override;

@@ -10,6 +10,10 @@ namespace sc {
 
 Vec3 absScale(const Vec3& s) { return {std::abs(s.x), std::abs(s.y), std::abs(s.z)}; }
 
+void noteReshaped(Collider& c) {
+    if (c.physics_) c.physics_->colliderReshaped(c);
+}
+
 Collider::~Collider() {
     if (physics_) physics_->removeCollider(*this);
 }

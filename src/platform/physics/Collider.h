@@ -1,26 +1,80 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 
 namespace sc {
 
+class Collider;
 class PhysicsSystem;
 class RigidBody;
+
+void noteReshaped(Collider& c);
+
+// A field that sizes a collider's shape. Writing it tells the physics at once, so a query right
+// after sees the new shape without the physics comparing every collider before each query.
+// It reads as the value it holds; assign the whole value to change it (a point's x alone,
+// written in place, is seen only at the next physics step).
+template <class T, bool = std::is_class_v<T>>
+class ShapeField {
+public:
+    ShapeField(Collider* owner, T value) : owner_(owner), value_(value) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(const T& v) {
+        if (!(value_ == v)) {
+            value_ = v;
+            noteReshaped(*owner_);
+        }
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+private:
+    Collider* owner_;
+    T value_;
+};
+
+// Points and sizes read as the vector itself, so its arithmetic applies.
+template <class T>
+class ShapeField<T, true> : public T {
+public:
+    ShapeField(Collider* owner, T value) : T(value), owner_(owner) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.get(); }
+    ShapeField& operator=(const T& v) {
+        if (!(get() == v)) {
+            static_cast<T&>(*this) = v;
+            noteReshaped(*owner_);
+        }
+        return *this;
+    }
+    template <class U> ShapeField& operator+=(const U&) = delete;
+    template <class U> ShapeField& operator-=(const U&) = delete;
+    template <class U> ShapeField& operator*=(const U&) = delete;
+    template <class U> ShapeField& operator/=(const U&) = delete;
+    const T& get() const { return *this; }
+
+private:
+    Collider* owner_;
+};
 
 // A shape the physics world collides, triggers and casts rays against. A collider belongs to
 // the nearest rigid body on its own object or above it; without one it is static. A trigger
 // collider reports overlaps (onTriggerEnter/Stay/Exit) instead of pushing back.
 //
 // The shape follows its object: moving, turning or scaling the object (also relative to the
-// body it belongs to) moves the shape in the physics world at the next physics step or query.
+// body it belongs to) moves the shape in the physics world at the next physics step or query,
+// and so does a change of the shape's fields. Friction and bounciness are taken at the next step.
 class Collider : public Component {
 public:
     enum class Kind { Box, Sphere, Capsule, Mesh, Plane, Wheel };
 
-    bool isTrigger = false;
-    Vec3 center{0}; // offset of the shape in the object's own frame
+    ShapeField<bool> isTrigger{this, false};
+    ShapeField<Vec3> center{this, Vec3(0)}; // offset of the shape in the object's own frame
     float friction = 0.6f;
     float bounciness = 0;
 
@@ -52,6 +106,7 @@ public:
 private:
     friend class PhysicsSystem;
     friend class PhysicsWorldImpl;
+    friend void noteReshaped(Collider& c);
     PhysicsSystem* physics_ = nullptr;
 };
 

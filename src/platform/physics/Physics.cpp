@@ -91,6 +91,19 @@ struct FieldTraits<RigidBody::CenterOfMassSetting> {
     static ScriptValue read(const RigidBody::CenterOfMassSetting& v, int i) { return double(v.local[i < 0 || i > 2 ? 0 : i]); }
 };
 
+// A shape field reads and copies as its value; loading assigns it, so the physics hears of it.
+template <class T>
+struct FieldTraits<ShapeField<T>> {
+    static std::string expected() { return FieldTraits<T>::expected(); }
+    static void load(ShapeField<T>& f, const nlohmann::json& j, const LoadContext& ctx) {
+        T v = f.get();
+        FieldTraits<T>::load(v, j, ctx);
+        f = v;
+    }
+    static void copy(const ShapeField<T>& a, ShapeField<T>& b, const Remap&) { b = a.get(); }
+    static ScriptValue read(const ShapeField<T>& f, int i) { return FieldTraits<T>::read(f.get(), i); }
+};
+
 namespace {
 
 template <class T>

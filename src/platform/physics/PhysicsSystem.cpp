@@ -179,6 +179,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
     impl_->removeCollider(c, ended);
     if (!ended.empty()) deliverEnded(engine_, *impl_, c, body, ended);
 }
+void PhysicsSystem::colliderReshaped(Collider& c) { impl_->colliderReshaped(c); }
 void PhysicsSystem::addBody(RigidBody& b) { impl_->addBody(b); }
 void PhysicsSystem::removeBody(RigidBody& b) { impl_->removeBody(b); }
 

@@ -78,6 +78,8 @@ public:
     // The platform components join and leave through these.
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    // A collider's shape field was written.
+    void colliderReshaped(Collider& c);
     void addBody(RigidBody& b);
     void removeBody(RigidBody& b);
     // Work done around each step by components of the rooms above (see PhysicsStepHook).

@@ -100,6 +100,8 @@ struct PhysicsWorldImpl::ColliderRec {
     unsigned version = 0;
     btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
     bool planeReported = false;
+    bool queued = false; // in the dirty list
+    Vec3 center{0};      // the collider's centre when last synced
     // Wheel: its visual as last looked up, for visualOf.
     GameObject* visual = nullptr;
     std::weak_ptr<const bool> visualToken;
@@ -122,6 +124,9 @@ struct PhysicsWorldImpl::BodyRec {
     std::vector<ColliderRec*> wheels;
     std::vector<std::unique_ptr<btCollisionShape>> retired; // shapes the old compound may still use
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    bool queued = false;       // in the dirty list
+    bool foreignBelow = false; // another body, or a collider not its own, somewhere below its object
+    bool attachedMoved = false;
     bool solo = false;
     bool shapeless = false;
     bool kinematic = false;
@@ -173,6 +178,7 @@ private:
 // ---- set-up -------------------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine, PhysicsSystem& system) : engine_(engine), system_(system) {
+    engine_.trackPlacementChanges();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -213,6 +219,9 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     colliderIndex_[&c] = rec.get();
     colliderIds_[rec->id] = rec.get();
     c.physics_ = &system_;
+    // Capsules and meshes have plain shape fields: they are compared before every query.
+    if (c.kind() == Collider::Kind::Capsule || c.kind() == Collider::Kind::Mesh) polled_.push_back(rec.get());
+    touch(*rec);
     colliders_.push_back(std::move(rec));
 }
 
@@ -235,6 +244,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& en
     c.physics_ = nullptr;
     colliderIds_.erase(r.id);
     colliderIndex_.erase(it);
+    std::erase(polled_, &r);
     needsCompact_ = true;
 }
 
@@ -245,10 +255,14 @@ void PhysicsWorldImpl::addBody(RigidBody& rb) {
     rec->id = nextId_++;
     bodyIndex_[&rb] = rec.get();
     rb.physics_ = &system_;
+    touch(*rec);
     bodies_.push_back(std::move(rec));
     // Colliders below it may now belong to it rather than to a body further up, or be static.
     for (Collider* c : rb.object().getAllInChildren<Collider>(true))
-        if (auto ci = colliderIndex_.find(c); ci != colliderIndex_.end()) ci->second->resolved = false;
+        if (auto ci = colliderIndex_.find(c); ci != colliderIndex_.end()) {
+            ci->second->resolved = false;
+            touch(*ci->second);
+        }
 }
 
 void PhysicsWorldImpl::removeBody(RigidBody& rb) {
@@ -262,6 +276,7 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
         r->body = nullptr;
         r->role = ColliderRec::Role::None;
         r->resolved = false;
+        touch(*r);
         r->child = r->wheel = -1;
         // The shape may have been in the compound just destroyed; it is rebuilt for its new role.
         r->shape.reset();
@@ -282,6 +297,8 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
 void PhysicsWorldImpl::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    std::erase_if(dirtyColliders_, [](const ColliderRec* r) { return r->dead; });
+    std::erase_if(dirtyBodies_, [](const BodyRec* b) { return b->dead; });
     std::erase_if(colliders_, [](const std::unique_ptr<ColliderRec>& r) { return r->dead; });
     std::erase_if(bodies_, [](const std::unique_ptr<BodyRec>& b) { return b->dead; });
 }
@@ -315,7 +332,7 @@ void PhysicsWorldImpl::detach(ColliderRec& r) {
     }
     std::erase(b->colliders, &r);
     std::erase(b->attached, &r);
-    b->dirty = true;
+    markRebuild(*b);
     r.body = nullptr;
     r.role = ColliderRec::Role::None;
     r.child = r.wheel = -1;
@@ -325,7 +342,7 @@ void PhysicsWorldImpl::attach(ColliderRec& r, BodyRec* owner) {
     r.body = owner;
     if (owner) {
         owner->colliders.push_back(&r);
-        owner->dirty = true;
+        markRebuild(*owner);
     } else {
         buildStatic(r);
     }
@@ -418,6 +435,7 @@ void PhysicsWorldImpl::buildStatic(ColliderRec& r) {
     r.friction = c.friction;
     r.bounciness = c.bounciness;
     r.version = c.object().placementVersion();
+    r.center = c.center;
     if (c.kind() == Collider::Kind::Wheel) { // a wheel without a body holds nothing up
         r.key = c.shapeKey();
         r.keyValid = true;
@@ -624,7 +642,19 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
 
     b.version = o.placementVersion();
     recordVersions(b);
+    b.foreignBelow = hasForeignBelow(b, o, true);
     b.dirty = false;
+}
+
+bool PhysicsWorldImpl::hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const {
+    for (auto& comp : o.components()) {
+        if (auto* rb = dynamic_cast<const RigidBody*>(comp.get()); rb && (rb != b.rb || !top)) return true;
+        if (auto* c = dynamic_cast<const Collider*>(comp.get()))
+            if (auto it = colliderIndex_.find(c); it != colliderIndex_.end() && it->second->body != &b) return true;
+    }
+    for (auto& ch : o.children())
+        if (hasForeignBelow(b, *ch, false)) return true;
+    return false;
 }
 
 void PhysicsWorldImpl::applyMass(BodyRec& b) {
@@ -750,7 +780,10 @@ void PhysicsWorldImpl::applyPending(BodyRec& b, float dt) {
 }
 
 void PhysicsWorldImpl::recordVersions(BodyRec& b) {
-    for (ColliderRec* r : b.colliders) r->version = r->collider->object().placementVersion();
+    for (ColliderRec* r : b.colliders) {
+        r->version = r->collider->object().placementVersion();
+        r->center = r->collider->center;
+    }
 }
 
 GameObject* PhysicsWorldImpl::visualOf(ColliderRec& r, WheelCollider& wc) {
@@ -807,82 +840,160 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
 
 // ---- the step -----------------------------------------------------------------------------------
 
+void PhysicsWorldImpl::touch(ColliderRec& r) {
+    if (r.queued || r.dead) return;
+    r.queued = true;
+    dirtyColliders_.push_back(&r);
+}
+
+void PhysicsWorldImpl::touch(BodyRec& b) {
+    if (b.queued || b.dead) return;
+    b.queued = true;
+    dirtyBodies_.push_back(&b);
+}
+
+void PhysicsWorldImpl::markRebuild(BodyRec& b) {
+    b.dirty = true;
+    touch(b);
+}
+
+void PhysicsWorldImpl::touchTree(const GameObject& o) {
+    for (auto& comp : o.components()) {
+        if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
+            if (auto it = colliderIndex_.find(c); it != colliderIndex_.end()) touch(*it->second);
+        } else if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
+            if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) touch(*it->second);
+        }
+    }
+    for (auto& ch : o.children()) touchTree(*ch);
+}
+
+void PhysicsWorldImpl::gatherMoves() {
+    engine_.takeMovedObjects(moved_);
+    for (GameObject* o : moved_) touchTree(*o);
+    moved_.clear();
+}
+
+void PhysicsWorldImpl::gatherWrittenBack() {
+    // A body the step just placed, with nothing of another body below it, is already up to date
+    // with everything it carries (its colliders' versions were recorded): only other moves count.
+    engine_.takeMovedObjects(moved_);
+    for (GameObject* o : moved_) {
+        BodyRec* b = nullptr;
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
+                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) b = it->second;
+                break;
+            }
+        if (b && b->body && !b->foreignBelow && b->version == o->placementVersion()) continue;
+        touchTree(*o);
+    }
+    moved_.clear();
+}
+
+void PhysicsWorldImpl::colliderReshaped(const Collider& c) {
+    if (auto it = colliderIndex_.find(&c); it != colliderIndex_.end()) touch(*it->second);
+}
+
+void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
+    Collider& c = *r.collider;
+    const unsigned v = c.object().placementVersion();
+    // A new centre moves the shape as a new placement would.
+    const bool moved = v != r.version || c.center != r.center;
+    r.center = c.center;
+    if (!r.resolved || moved) {
+        BodyRec* owner = findOwner(c);
+        if (!r.resolved || owner != r.body) {
+            detach(r);
+            attach(r, owner);
+        }
+        r.resolved = true;
+    }
+    BodyRec* b = r.body;
+    const bool changed = c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness ||
+                         !r.keyValid || c.shapeKey() != r.key;
+    if (b) {
+        touch(*b);
+        if (changed && r.role != ColliderRec::Role::None) b->dirty = true;
+        if (!moved || b->dirty || r.role == ColliderRec::Role::None || r.role == ColliderRec::Role::Ignored) {
+            r.version = v;
+            return;
+        }
+        const btTransform local = bodyFrame(*b).inverse() * colliderWorld(r);
+        if (!nearlyEqual(local, r.local)) {
+            r.local = local;
+            if (r.role == ColliderRec::Role::Child) {
+                if (b->solo) b->dirty = true;
+                else if (b->compound && r.child >= 0) {
+                    b->compound->updateChildTransform(r.child, local, true);
+                    if (b->body) world_->updateSingleAabb(b->body.get());
+                }
+            }
+            if (r.role == ColliderRec::Role::Attached) b->attachedMoved = true;
+            // Wheels pick their new mounts up in tuneWheels.
+        }
+        r.version = v;
+    } else if (r.role == ColliderRec::Role::Static || r.role == ColliderRec::Role::Ignored) {
+        if (changed) {
+            buildStatic(r);
+        } else if (moved && r.object) {
+            r.object->setWorldTransform(colliderWorld(r));
+            world_->updateSingleAabb(r.object.get());
+        }
+        r.version = v;
+    }
+}
+
+void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
+    RigidBody& rb = *b.rb;
+    if (!b.dirty && (rb.isKinematic != b.kinematic || rb.automaticCenterOfMass_ != b.autoCom ||
+                     (!rb.automaticCenterOfMass_ && rb.centerOfMass_ != b.fixedCom)))
+        b.dirty = true;
+    bool moved = false;
+    if (b.dirty) {
+        rebuildBody(b);
+        moved = true;
+    } else {
+        if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
+            rb.constraints != b.constraints)
+            applyConfig(b);
+        if (rb.object().placementVersion() != b.version) {
+            teleport(b);
+            b.version = rb.object().placementVersion();
+            moved = true;
+        }
+    }
+    // Attached shapes follow a body the step moved when it writes back; here only hand moves.
+    if (moved || b.attachedMoved) followBody(b);
+    b.attachedMoved = false;
+    if (stepping) {
+        tuneWheels(b, dt);
+        applyPending(b, dt);
+    }
+}
+
 void PhysicsWorldImpl::sync(bool stepping, float dt) {
     compact();
-
-    // Colliders: who owns them, whether their shapes changed, whether they moved.
-    for (auto& up : colliders_) {
-        ColliderRec& r = *up;
-        if (r.dead) continue;
-        Collider& c = *r.collider;
-        const unsigned v = c.object().placementVersion();
-        const bool moved = v != r.version;
-        if (!r.resolved || moved) {
-            BodyRec* owner = findOwner(c);
-            if (!r.resolved || owner != r.body) {
-                detach(r);
-                attach(r, owner);
-            }
-            r.resolved = true;
-        }
-        BodyRec* b = r.body;
-        const bool changed = c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness ||
-                             !r.keyValid || c.shapeKey() != r.key;
-        if (b) {
-            if (changed && r.role != ColliderRec::Role::None) b->dirty = true;
-            if (!moved || b->dirty || r.role == ColliderRec::Role::None || r.role == ColliderRec::Role::Ignored) {
-                r.version = v;
-                continue;
-            }
-            const btTransform local = bodyFrame(*b).inverse() * colliderWorld(r);
-            if (!nearlyEqual(local, r.local)) {
-                r.local = local;
-                if (r.role == ColliderRec::Role::Child) {
-                    if (b->solo) b->dirty = true;
-                    else if (b->compound && r.child >= 0) {
-                        b->compound->updateChildTransform(r.child, local, true);
-                        if (b->body) world_->updateSingleAabb(b->body.get());
-                    }
-                }
-                // Wheels pick their new mounts up in tuneWheels; attached shapes in followBody.
-            }
-            r.version = v;
-        } else if (r.role == ColliderRec::Role::Static || r.role == ColliderRec::Role::Ignored) {
-            if (changed) {
-                buildStatic(r);
-            } else if (moved && r.object) {
-                r.object->setWorldTransform(colliderWorld(r));
-                world_->updateSingleAabb(r.object.get());
-            }
-            r.version = v;
-        }
+    gatherMoves();
+    if (stepping) {
+        // Once a step everything is compared, for what is not tracked (friction, bounciness,
+        // body settings, mesh lists edited in place).
+        for (auto& up : colliders_)
+            if (!up->dead) syncCollider(*up);
+        for (auto& up : bodies_)
+            if (!up->dead) syncBody(*up, true, dt);
+    } else {
+        for (ColliderRec* r : polled_) touch(*r);
+        // syncCollider may queue bodies but never colliders.
+        for (ColliderRec* r : dirtyColliders_)
+            if (!r->dead) syncCollider(*r);
+        for (BodyRec* b : dirtyBodies_)
+            if (!b->dead) syncBody(*b, false, 0);
     }
-
-    // Bodies: structure, settings, hand placement.
-    for (auto& up : bodies_) {
-        BodyRec& b = *up;
-        if (b.dead) continue;
-        RigidBody& rb = *b.rb;
-        if (!b.dirty && (rb.isKinematic != b.kinematic || rb.automaticCenterOfMass_ != b.autoCom ||
-                         (!rb.automaticCenterOfMass_ && rb.centerOfMass_ != b.fixedCom)))
-            b.dirty = true;
-        if (b.dirty) {
-            rebuildBody(b);
-        } else {
-            if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
-                rb.constraints != b.constraints)
-                applyConfig(b);
-            if (rb.object().placementVersion() != b.version) {
-                teleport(b);
-                b.version = rb.object().placementVersion();
-            }
-        }
-        followBody(b);
-        if (stepping) {
-            tuneWheels(b, dt);
-            applyPending(b, dt);
-        }
-    }
+    for (ColliderRec* r : dirtyColliders_) r->queued = false;
+    for (BodyRec* b : dirtyBodies_) b->queued = false;
+    dirtyColliders_.clear();
+    dirtyBodies_.clear();
 }
 
 void PhysicsWorldImpl::prepareQueries() { sync(false, 0); }
@@ -902,12 +1013,14 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
     for (auto& up : bodies_)
         if (!up->dead && up->vehicle) up->vehicle->updateVehicle(dt);
     world_->stepSimulation(dt, 0, dt);
+    gatherMoves();
     for (auto& up : bodies_) {
         BodyRec& b = *up;
         if (b.dead || !b.body) continue;
         writeBack(b, dt);
         followBody(b);
     }
+    gatherWrittenBack();
     collectContacts(events);
 }
 

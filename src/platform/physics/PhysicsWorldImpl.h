@@ -69,6 +69,8 @@ public:
     // The nearest hit alone, without building a list.
     std::optional<RaycastHit> nearestHit(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers);
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, bool hitTriggers);
+    // A shape field of the collider was written.
+    void colliderReshaped(const Collider& c);
 
     Vec3 gravity() const;
     void setGravity(const Vec3& g);
@@ -112,6 +114,17 @@ private:
                  Vec3& dir, float& reach);
     RaycastHit hitOf(const RayFound& f, const Vec3& origin, const Vec3& dir, float reach) const;
     void sync(bool stepping, float dt);
+    void syncCollider(ColliderRec& r);
+    void syncBody(BodyRec& b, bool stepping, float dt);
+    // Change tracking: what moved or changed since the last sync waits in the dirty lists, so
+    // that a query compares only those.
+    void touch(ColliderRec& r);
+    void touch(BodyRec& b);
+    void markRebuild(BodyRec& b);
+    void touchTree(const GameObject& o);
+    void gatherMoves();
+    void gatherWrittenBack();
+    bool hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const;
     void compact();
     BodyRec* findOwner(const Collider& c) const;
     void detach(ColliderRec& r);
@@ -155,6 +168,10 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
     std::unordered_map<std::uint64_t, ColliderRec*> colliderIds_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
+    std::vector<GameObject*> moved_; // taken from the engine, kept for its storage
+    std::vector<ColliderRec*> dirtyColliders_;
+    std::vector<BodyRec*> dirtyBodies_;
+    std::vector<ColliderRec*> polled_; // compared before every query
     std::uint64_t nextId_ = 1;
     bool needsCompact_ = false;
     // The pairs in touch after the last step, in key order; the two scratch lists are kept only

@@ -6,7 +6,7 @@ namespace sc {
 // A ball of `radius` around `center`; the object's largest scale sizes it.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ShapeField<float> radius{this, 0.5f};
 
     Kind kind() const override { return Kind::Sphere; }
     Bounds localBounds() const override;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "tests/platform/core/EngineTestSupport.h"
 #include "tests/platform/physics/PhysicsTestSupport.h"
@@ -410,6 +411,86 @@ TEST_F(PhysicsTest, ShapesFollowSizeScaleAndTriggerChanges) {
     EXPECT_FALSE(physics().raycast(Vec3(0), {0, 0, 1}, PhysicsSystem::kUnlimited, false));
     EXPECT_NEAR(b.bounds().min.z, 7, 1e-4f);
     EXPECT_NEAR(b.bounds().max.z, 13, 1e-4f);
+}
+
+// A query made right after a change, with a step and other queries before it, sees the change:
+// the physics tracks what was moved or reshaped instead of comparing everything before a query.
+TEST_F(PhysicsTest, AQueryRightAfterAMoveOrShapeChangeSeesIt) {
+    struct Case {
+        const char* what;
+        float before, after; // distance along +z from the lane's origin; < 0: no hit
+        std::function<void()> change;
+    };
+    std::vector<Case> cases;
+    auto lane = [&](size_t i) { return static_cast<float>(i) * 10; };
+    {
+        const float x = lane(cases.size());
+        GameObject& holder = object("Holder", {x, 0, 0});
+        box(object("Block", {0, 0, 10}, &holder), Vec3(1));
+        cases.push_back({"a parent without physics placed", 9.5f, 6.5f, [&holder, x] { holder.setPosition({x, 0, -3}); }});
+    }
+    {
+        const float x = lane(cases.size());
+        GameObject& holder = object("Holder", {x, 0, 0});
+        GameObject& arm = object("Arm", {0, 0, 0}, &holder);
+        box(object("Block", {0, 0, 10}, &arm), Vec3(1));
+        cases.push_back({"a grandparent turned away", 9.5f, -1, [&holder] { holder.setEulerAngles({0, 180, 0}); }});
+    }
+    {
+        const float x = lane(cases.size());
+        auto& ball = object("Ball", {x, 0, 10}).add<SphereCollider>();
+        cases.push_back({"a sphere's radius", 9.5f, 8, [&ball] { ball.radius = 2; }});
+    }
+    {
+        const float x = lane(cases.size());
+        auto& b = box(object("Block", {x, 0, 10}), Vec3(1));
+        cases.push_back({"a box's centre", 9.5f, 7.5f, [&b] { b.center = {0, 0, -2}; }});
+    }
+    {
+        const float x = lane(cases.size());
+        GameObject& parent = object("Carrier", {x, 0, 0});
+        GameObject& car = object("Car", {0, 0, 10}, &parent);
+        car.add<RigidBody>().isKinematic = true;
+        box(car, Vec3(1), true);
+        cases.push_back({"a trigger on a body whose parent moved", 9.5f, 5.5f, [&parent, x] { parent.setPosition({x, 0, -4}); }});
+    }
+    {
+        const float x = lane(cases.size());
+        GameObject& block = object("Block", {x, 0, 10});
+        box(block, Vec3(1));
+        GameObject& mover = object("Mover", {0, 0, -5}); // the block keeps its local place, x included
+        cases.push_back({"a box moved under another object", 9.5f, 4.5f, [&block, &mover] { block.setParent(&mover, false); }});
+    }
+    {
+        const float x = lane(cases.size());
+        auto& pill = object("Pill", {x, 0, 10}).add<CapsuleCollider>();
+        pill.direction = CapsuleCollider::Direction::Z;
+        cases.push_back({"a capsule's height", 9, 7, [&pill] { pill.height = 6; }});
+    }
+    {
+        const float x = lane(cases.size());
+        GameObject& crate = object("Crate", {x, 0, 10});
+        box(crate, Vec3(1));
+        crate.add<RigidBody>().useGravity = false;
+        cases.push_back({"a dynamic body placed by hand", 9.5f, 19.5f, [&crate, x] { crate.setPosition({x, 0, 20}); }});
+    }
+    frames(2);
+    auto distance = [&](size_t i) {
+        auto hit = physics().raycast({lane(i), 0, 0}, {0, 0, 1});
+        return hit ? hit->distance : -1.0f;
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NEAR(distance(i), cases[i].before, 1e-3f);
+        cases[i].change();
+        EXPECT_NEAR(distance(i), cases[i].after, 1e-3f) << "at once";
+        for (size_t j = 0; j < cases.size(); ++j) {
+            if (j == i) continue;
+            EXPECT_NEAR(distance(j), j < i ? cases[j].after : cases[j].before, 1e-3f) << "lane " << j << " untouched";
+        }
+    }
+    frames(1);
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_NEAR(distance(i), cases[i].after, 1e-3f) << cases[i].what << ", after a step";
 }
 
 TEST_F(PhysicsTest, OtherShapesAreHitWhereTheyAre) {
