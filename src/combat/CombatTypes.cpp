@@ -58,6 +58,7 @@ void registerWeapons(TypeRegistry& types) {
         .field("firstbullef", &B::firstbullef)
         .op("Fire1", &B::Fire1)
         .op("Fire2", &B::Fire2)
+        .op("AssignActionCamera", &B::AssignActionCamera)
         .routine("TimeNormilization", &B::TimeNormilization);
 
     types.type<SlowMotionMissile>("SlowMotionMissile").field("zoomCamera", &SlowMotionMissile::zoomCamera);

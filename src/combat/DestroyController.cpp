@@ -55,7 +55,7 @@ void DestroyController::Strike(GameObject* other, const Vec3& at) {
             enableCamera(actionCam, true);
             if (GameObject* player = engine().findWithTag("Player"))
                 if (GameObject* point = player->findChild("BulletFirePoint"))
-                    if (auto* gun = point->get<BulletFire>()) gun->AssignActionCamera(cameraOn(actionCam));
+                    point->sendMessage("AssignActionCamera", Ref<Component>(cameraOn(actionCam)));
             if (tag == "opponent")
                 if (GameObject* boom = other->findChild("Explosion")) boom->setActive(true);
             Shots::endSlowMotion = true;

@@ -440,6 +440,30 @@ TEST_F(Gun, KeysFireEveryFrameEvenAtASlowTimeScale) {
     EXPECT_EQ(countNamed("Bullet"), 1);
 }
 
+// A slow-motion shot that lands on a man hands his kill camera to the gun by message, and the
+// gun turns it off again when time is normal; a camera gone by then is simply skipped.
+TEST_F(Gun, ASlowMotionHitHandsTheKillCameraOverAndTheGunTurnsItOffLater) {
+    for (bool cameraGoes : {false, true}) {
+        GunWorld w;
+        GameObject& man = w.engine.createObject("gangester");
+        man.tag = "gangester";
+        GameObject& camObject = w.engine.createObject("ActionCamera", &man);
+        Camera& kill = camObject.add<Camera>();
+        kill.setEnabled(false);
+        GameObject& shot = w.engine.instantiate(w.gun->missilePrefab, {0, 0, 0}, Quat(1, 0, 0, 0));
+        w.engine.frame();
+        SharedFields::BulletFire::slowMotionActive = true;
+        w.hit(*shot.get<DestroyController>(), man);
+        EXPECT_EQ(w.gun->tankActionCamera.get(), &kill);
+        EXPECT_TRUE(kill.enabled());
+        if (cameraGoes) w.engine.destroy(&man);
+        w.runSeconds(3.1);
+        EXPECT_FLOAT_EQ(w.engine.time().timeScale, 1);
+        if (!cameraGoes) EXPECT_FALSE(kill.enabled());
+        else EXPECT_EQ(w.gun->tankActionCamera.get(), nullptr);
+    }
+}
+
 TEST_F(Combat, TheAimingRayThresholdsByTag) {
     struct Row {
         const char* tag;

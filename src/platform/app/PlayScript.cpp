@@ -369,7 +369,12 @@ void PlayScript::execute(const ScriptCommand& c) {
             OpArg arg;
             if (cmd->arg) {
                 if (!op->takesArg) return cmd->written + ": " + cmd->name + "." + cmd->member + " takes no argument";
-                if (auto v = toWhole(*cmd->arg); v && std::to_string(*v) == *cmd->arg && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
+                if (op->takesObject) {
+                    // Its argument is an OBJECT, written as anywhere else in a script.
+                    Found f = resolve(*e, *cmd->arg);
+                    if (!f.object) return f.wrong ? f.why : cmd->written + ": expected an object as the argument, found " + f.why;
+                    arg = Ref<GameObject>(f.object);
+                } else if (auto v = toWhole(*cmd->arg); v && std::to_string(*v) == *cmd->arg && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
                     arg = static_cast<int>(*v);
                 else if (*cmd->arg == "true" || *cmd->arg == "false") arg = *cmd->arg == "true" ? 1 : 0;
                 else arg = *cmd->arg;

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
 namespace sc {
 
 int argToInt(const OpArg& a) {
@@ -32,7 +35,27 @@ std::string argToString(const OpArg& a) {
     if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
     if (auto* s = std::get_if<std::string>(&a)) return *s;
+    if (GameObject* o = argToObject(a)) return o->name;
     return {};
+}
+
+GameObject* argToObject(const OpArg& a) {
+    if (auto* o = std::get_if<Ref<GameObject>>(&a)) return o->get();
+    if (auto* c = std::get_if<Ref<Component>>(&a))
+        if (Component* comp = c->get()) return &comp->object();
+    return nullptr;
+}
+
+Component* argToComponent(const OpArg& a, bool (*fits)(const Component&)) {
+    if (auto* c = std::get_if<Ref<Component>>(&a)) {
+        Component* comp = c->get();
+        return comp && fits(*comp) ? comp : nullptr;
+    }
+    if (auto* o = std::get_if<Ref<GameObject>>(&a))
+        if (GameObject* obj = o->get())
+            for (auto& comp : obj->components())
+                if (fits(*comp)) return comp.get();
+    return nullptr;
 }
 
 } // namespace sc

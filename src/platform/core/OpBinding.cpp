@@ -54,8 +54,16 @@ void FieldTraits<OpBinding>::load(OpBinding& v, const nlohmann::json& j, const L
                 out.arg = value.get<std::string>();
             else if (value.is_boolean())
                 out.arg = value.get<bool>() ? 1 : 0;
-            else
-                throw FieldError("\"arg\": a number, a string, true/false or null", describeJson(value));
+            else if (value.is_object() && value.size() == 1 && value.contains("object")) {
+                Ref<GameObject> object;
+                try {
+                    FieldTraits<Ref<GameObject>>::load(object, value["object"], ctx);
+                } catch (const FieldError& e) {
+                    throw FieldError("\"arg\": {\"object\": " + e.expected + "}", e.found);
+                }
+                out.arg = object;
+            } else
+                throw FieldError("\"arg\": a number, a string, true/false, {\"object\": OBJECT} or null", describeJson(value));
         } else {
             throw FieldError(expected(), "the unknown key \"" + key + "\"");
         }

@@ -11,7 +11,8 @@ namespace sc {
 
 // An operation called by name on a behaviour of an object, as a UI button does it. In a scene
 // file: {"target": "Main Camera", "behaviour": "PanelsHandler_GGegone", "op": "Btn_Next"}, with
-// an optional "arg" (a number or a string).
+// an optional "arg" (a number, a string, or {"object": OBJECT} for an operation that takes an
+// object or one of its components).
 struct OpBinding {
     Ref<GameObject> target;
     std::string behaviour;
@@ -30,6 +31,7 @@ struct FieldTraits<OpBinding> {
     static void copy(const OpBinding& a, OpBinding& b, const Remap& m) {
         b = a;
         b.target.reset(m.map(a.target.get()));
+        if (auto* o = std::get_if<Ref<GameObject>>(&a.arg)) b.arg = Ref<GameObject>(m.map(o->get()));
     }
     // Reads as the target, so that a script can follow a button to what it calls.
     static ScriptValue read(const OpBinding& v, int) { return v.target.get(); }

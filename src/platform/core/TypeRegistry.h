@@ -77,6 +77,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     bool takesArg = false;
+    bool takesObject = false; // its argument is a scene object or one of its components
     std::function<void(Component&, const OpArg&)> call;
 };
 
@@ -252,6 +253,24 @@ public:
     TypeBuilder& op(const std::string& name, void (T::*fn)(std::string)) {
         return addOp(name, true, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argToString(a)); });
     }
+    // Operations with an object argument: the object, or a component of a type (a camera, say),
+    // which may come as that component or as an object that carries one. A missing or destroyed
+    // argument arrives as nullptr.
+    TypeBuilder& op(const std::string& name, void (T::*fn)(GameObject*)) {
+        addOp(name, true, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argToObject(a)); });
+        type_.ops.back().takesObject = true;
+        return *this;
+    }
+    template <class U>
+        requires std::is_base_of_v<Component, U>
+    TypeBuilder& op(const std::string& name, void (T::*fn)(U*)) {
+        addOp(name, true, [fn](Component& c, const OpArg& a) {
+            Component* got = argToComponent(a, [](const Component& x) { return dynamic_cast<const U*>(&x) != nullptr; });
+            (static_cast<T&>(c).*fn)(static_cast<U*>(got));
+        });
+        type_.ops.back().takesObject = true;
+        return *this;
+    }
 
     // A timed sequence that can be started by name (with at most one argument).
     TypeBuilder& routine(const std::string& name, Routine (T::*fn)()) {
@@ -303,7 +322,7 @@ private:
         type_.fields.push_back(std::move(f));
     }
     TypeBuilder& addOp(const std::string& name, bool takesArg, std::function<void(Component&, const OpArg&)> fn) {
-        type_.ops.push_back({name, takesArg, std::move(fn)});
+        type_.ops.push_back({name, takesArg, false, std::move(fn)});
         return *this;
     }
     TypeBuilder& addRoutine(const std::string& name, std::function<Routine(Component&, const OpArg&)> fn) {

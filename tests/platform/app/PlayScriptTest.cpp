@@ -61,6 +61,7 @@ public:
         note("label " + s);
     }
     void stopGame() { engine().quit(0); }
+    void aim(GameObject* o) { note(std::string("aim ") + (o ? o->name : "none")); }
 
     bool watchInput = false;
 };
@@ -88,6 +89,7 @@ protected:
             .op("Add", &ScriptProbe::add)
             .op("SetLabel", &ScriptProbe::setLabel)
             .op("StopGame", &ScriptProbe::stopGame)
+            .op("Aim", &ScriptProbe::aim)
             .shared("total", &ScriptProbe::total);
     }
 
@@ -624,6 +626,13 @@ TEST_F(PlayScriptTest, CallPassesItsArgumentAsWritten) {
               "");
     EXPECT_EQ(p.count, 5);
     EXPECT_EQ(p.journal, (std::vector<std::string>{"1 add 4", "1 label 007", "1 label two words", "1 bump after 0 updates"}));
+    // An operation that takes an object reads its argument as an OBJECT.
+    engine.createObject("Target");
+    p.journal.clear();
+    EXPECT_EQ(run("call Player Probe.Aim Target\ncall Player Probe.Aim tag:Untagged\n"), "");
+    ASSERT_EQ(p.journal.size(), 2u);
+    EXPECT_EQ(p.journal[0].substr(p.journal[0].find(' ') + 1), "aim Target");
+    EXPECT_EQ(p.journal[1].substr(p.journal[1].find(' ') + 1), "aim Player");
 
     struct Case {
         const char* line;
@@ -635,6 +644,8 @@ TEST_F(PlayScriptTest, CallPassesItsArgumentAsWritten) {
         {"call Player Camera.Bump", "t.play:1: call Player Camera.Bump: expected a Camera, found \"Player\" without Camera"},
         {"call Player Nope.Bump", "t.play:1: no component type is named \"Nope\""},
         {"call Ghost Probe.Bump", "t.play:1: call Ghost Probe.Bump: expected an object, found no object \"Ghost\""},
+        {"call Player Probe.Aim Ghost",
+         "t.play:1: call Player Probe.Aim Ghost: expected an object as the argument, found no object \"Ghost\""},
     };
     for (const Case& c : cases) EXPECT_EQ(run(std::string(c.line) + "\n"), c.message);
 }

@@ -367,6 +367,59 @@ TEST_F(EngineTest, MessagesCallTheOperationOnEveryBehaviourThatHasIt) {
     EXPECT_EQ(b.counter, 3);
 }
 
+// Takes an object argument in two forms: the object, and a Probe on it.
+class Catcher : public Behaviour {
+public:
+    GameObject* gotObject = nullptr;
+    Probe* gotProbe = nullptr;
+    int calls = 0;
+    void take(GameObject* o) {
+        gotObject = o;
+        ++calls;
+    }
+    void takeProbe(Probe* p) {
+        gotProbe = p;
+        ++calls;
+    }
+};
+
+TEST_F(EngineTest, OperationsTakeAnObjectOrOneOfItsComponentsAndAGoneOneAsNothing) {
+    engine.types().type<Catcher>("Catcher").op("take", &Catcher::take).op("takeProbe", &Catcher::takeProbe);
+    EXPECT_TRUE(engine.types().find("Catcher")->op("take")->takesObject);
+    EXPECT_FALSE(engine.types().find("Probe")->op("add")->takesObject);
+    GameObject& holder = engine.createObject("Holder");
+    Probe& probe = probeOn(holder, "held");
+    GameObject& bare = engine.createObject("Bare");
+    GameObject& gone = engine.createObject("Gone");
+    const OpArg goneArg = Ref<GameObject>(&gone);
+    engine.destroy(&gone);
+    frames(1);
+    struct Row {
+        const char* what;
+        OpArg arg;
+        GameObject* object;
+        Probe* probe;
+    };
+    const std::vector<Row> rows = {
+        {"an object with a probe", Ref<GameObject>(&holder), &holder, &probe},
+        {"the probe itself", Ref<Component>(&probe), &holder, &probe},
+        {"an object without one", Ref<GameObject>(&bare), &bare, nullptr},
+        {"a destroyed object", goneArg, nullptr, nullptr},
+        {"a number", OpArg(3), nullptr, nullptr},
+        {"nothing", OpArg(), nullptr, nullptr},
+    };
+    for (const Row& r : rows) {
+        GameObject& at = engine.createObject("At");
+        Catcher& c = at.add<Catcher>();
+        c.gotObject = &at; // so that a call that leaves it alone shows
+        at.sendMessage("take", r.arg);
+        at.sendMessage("takeProbe", r.arg);
+        EXPECT_EQ(c.calls, 2) << r.what;
+        EXPECT_EQ(c.gotObject, r.object) << r.what;
+        EXPECT_EQ(c.gotProbe, r.probe) << r.what;
+    }
+}
+
 // Switches another behaviour off from its own per-frame handler.
 class Switcher : public Behaviour {
 public:

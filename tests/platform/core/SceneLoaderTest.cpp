@@ -2,6 +2,7 @@
 
 #include "tests/platform/core/EngineTestSupport.h"
 #include "platform/app/PlatformTypes.h"
+#include "platform/core/OpBinding.h"
 #include "platform/core/SceneLoader.h"
 
 namespace sc::test {
@@ -25,6 +26,13 @@ public:
     TemplateRef spawn;
 };
 
+class Binder : public Behaviour {
+public:
+    OpBinding go;
+    GameObject* got = nullptr;
+    void take(GameObject* o) { got = o; }
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() : engine(log) {
@@ -45,6 +53,7 @@ protected:
             .field("points", &Settable::points)
             .field("weights", &Settable::weights)
             .field("spawn", &Settable::spawn);
+        engine.types().type<Binder>("Binder").field("go", &Binder::go).op("take", &Binder::take);
         engine.setAssetRoot(dir.path());
     }
 
@@ -137,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"component reference without the component",
                    R"({"objects": [{"name": "A", "components": [{"type": "Settable", "probe": "A"}]}]})",
                    {"field 'probe'", "without it"}},
+        BrokenCase{"a binding's object argument that names no object",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Binder",
+                       "go": {"target": "A", "behaviour": "Binder", "op": "take", "arg": {"object": "A/Ghost"}}}]}]})",
+                   {"field 'go'", "\"arg\": {\"object\": ", "\"A/Ghost\", which is not there"}},
         BrokenCase{"bad element of an array", R"({"objects": [{"name": "A", "components": [{"type": "Settable", "weights": [1, "x"]}]}]})",
                    {"field 'weights'", "at [1]"}},
         BrokenCase{"malformed file", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", {"malformed JSON at line 2"}},
@@ -162,6 +175,22 @@ TEST_F(SceneLoaderTest, TemplateReferencesAreRelativeToTheTemplateRoot) {
     EXPECT_EQ(s->points[0].get(), car.findChild("Body/Wheel"));
     EXPECT_EQ(engine.templateNamed("Car").root, t.root); // loaded once
     EXPECT_THROW(engine.templateNamed("../etc"), SceneError);
+}
+
+// A binding's object argument is a reference like any other: inside a template it points into
+// each copy.
+TEST_F(SceneLoaderTest, ABindingsObjectArgumentPointsIntoEachCopyOfItsTemplate) {
+    dir.write("templates/Panel.json", R"({"object": {"name": "Panel", "components": [{"type": "Binder",
+        "go": {"target": ".", "behaviour": "Binder", "op": "take", "arg": {"object": "Card"}}}],
+        "children": [{"name": "Card"}]}})");
+    load(R"({"objects": [{"name": "A", "template": "Panel"}, {"name": "B", "template": "Panel"}]})");
+    for (const char* name : {"A", "B"}) {
+        GameObject* panel = engine.find(name);
+        ASSERT_NE(panel, nullptr) << name;
+        auto* b = panel->get<Binder>();
+        ASSERT_TRUE(callBinding(engine, b->go, "test"));
+        EXPECT_EQ(b->got, panel->findChild("Card")) << name;
+    }
 }
 
 } // namespace
