@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiScrollbar.h"
 #include "shell/SharedFields.h"
 
 namespace sc {
@@ -62,6 +63,10 @@ void BulletFire::CheckSlowMotion(GameObject& projectile) {
     if (!SharedFields::SlowMotionMissile::slowMotionSet) return;
     SharedFields::BulletFire::slowMotionActive = true;
     if (GameObject* cam2 = zoomCamera2.get()) cam2->setActive(true);
+    if (GameObject* cam = MainCamera.get())
+        if (auto* panels = cam->get<PanelsHandler_GGegone>())
+            if (GameObject* scroll = panels->zoomScroll.get())
+                if (auto* bar = scroll->get<UiScrollbar>()) bar->setValue(0);
     enableCamera(zoomCamera.get(), false);
     enableCamera(MainCamera.get(), false);
     showHud(engine(), false);

@@ -1,6 +1,7 @@
 #include "combat/CombatTypes.h"
 
 #include "combat/AnimationScene.h"
+#include "combat/AimZoom.h"
 #include "combat/BigMussileFire.h"
 #include "combat/Boom.h"
 #include "combat/BulletFire.h"
@@ -78,6 +79,12 @@ void registerWeapons(TypeRegistry& types) {
         .field("BigMisleno", &BigMussileFire::BigMisleno)
         .field("BulletNoText", &BigMussileFire::BulletNoText)
         .op("Fire", &BigMussileFire::Fire);
+
+    types.type<AimZoom>("AimZoom")
+        .field("view", &AimZoom::view)
+        .field("wideFieldOfView", &AimZoom::wideFieldOfView)
+        .field("narrowFieldOfView", &AimZoom::narrowFieldOfView)
+        .op("Zoom", &AimZoom::Zoom);
 
     using C = CannonController;
     types.type<C>("CannonController")

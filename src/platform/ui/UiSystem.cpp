@@ -8,6 +8,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiFocusGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiScrollbar.h"
 #include "platform/ui/UiText.h"
 
 namespace sc {
@@ -35,6 +36,17 @@ UiButton* UiSystem::buttonAt(const Engine& engine, Vec2 pixel) const {
         [&](GameObject& o) {
             for (UiButton* b : o.getAll<UiButton>())
                 if (b->raycastTarget && b->clickable() && b->screenRect(engine).contains(pixel)) hit = b;
+        },
+        false);
+    return hit;
+}
+
+UiScrollbar* UiSystem::scrollbarAt(const Engine& engine, Vec2 pixel) const {
+    UiScrollbar* hit = nullptr;
+    engine.forEachObject(
+        [&](GameObject& o) {
+            for (UiScrollbar* b : o.getAll<UiScrollbar>())
+                if (b->raycastTarget && b->draggable() && b->screenRect(engine).contains(pixel)) hit = b;
         },
         false);
     return hit;
@@ -71,10 +83,18 @@ void UiSystem::beginFrame(Engine& engine) {
             pressed_.reset();
             old->release(false);
         }
+        dragged_.reset();
         if (UiButton* b = buttonAt(engine, in.pointer())) {
             pressed_.reset(b);
             b->press();
+        } else if (UiScrollbar* bar = scrollbarAt(engine, in.pointer())) {
+            dragged_.reset(bar);
         }
+    }
+    if (UiScrollbar* bar = dragged_.get()) {
+        if (bar->draggable() && (in.pointerHeld() || in.pointerUp() || in.pointerDown()))
+            bar->setValue(bar->valueAt(engine, in.pointer()));
+        if (!bar->draggable() || in.pointerUp() || !in.pointerHeld()) dragged_.reset();
     }
     if (in.pointerUp()) {
         if (UiButton* b = pressed_.get()) {
@@ -137,6 +157,12 @@ int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
                     } else {
                         p.rect(r, {0, 0}, {1, 1}, tint);
                     }
+                } else if (auto* bar = dynamic_cast<UiScrollbar*>(e)) {
+                    drawn += 2;
+                    p.usePlain();
+                    p.rect(r, {0, 0}, {1, 1}, bar->color);
+                    const Color handle = bar->interactable ? bar->handleColor : times(bar->handleColor, {1, 1, 1, 0.5f});
+                    p.rect(bar->handleRect(engine), {0, 0}, {1, 1}, handle);
                 } else if (auto* b = dynamic_cast<UiButton*>(e)) {
                     if (hasImage) continue;
                     ++drawn;

@@ -7,6 +7,7 @@ namespace sc {
 
 class UiButton;
 class UiFocusGroup;
+class UiScrollbar;
 
 // Presses UI buttons from the pointer, at the start of each frame. A press goes to the topmost
 // button under the pointer (the last in scene order) that is clickable and a raycast target;
@@ -16,13 +17,17 @@ class UiFocusGroup;
 // It also draws the elements over the 3D view, as a screen layer, in scene order: images in
 // their colour and sprite (sliced, or filled horizontally, vertically or radially), texts in
 // their alignment, buttons as their image tinted by the button's current colour, or with the
-// built-in "button" look when the object has no image, and a frame around the focused button.
+// built-in "button" look when the object has no image, a frame around the focused button, and
+// scroll bars as their track and handle. A pointer press that hits no button takes hold of the
+// topmost draggable scroll bar under it, which follows the pointer until it is let go.
 class UiSystem : public EngineSystem, public ScreenLayer {
 public:
     // The button a pointer press at this screen pixel would hit, or nullptr.
     UiButton* buttonAt(const Engine& engine, Vec2 pixel) const;
     // The button held down by the pointer, or nullptr.
     UiButton* pressedButton() const { return pressed_.get(); }
+    // The scroll bar a pointer press at this screen pixel would take hold of, or nullptr.
+    UiScrollbar* scrollbarAt(const Engine& engine, Vec2 pixel) const;
 
     void beginFrame(Engine& engine) override;
     int drawScreen(Engine& engine, ScreenPainter& painter) override;
@@ -35,6 +40,7 @@ public:
 private:
     std::vector<Ref<UiFocusGroup>> focusGroups_;
     Ref<UiButton> pressed_;
+    Ref<UiScrollbar> dragged_;
     std::vector<Ref<UiButton>> keyPressed_; // held down by their key
 };
 

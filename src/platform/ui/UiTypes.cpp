@@ -7,6 +7,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiFocusGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiScrollbar.h"
 #include "platform/ui/UiText.h"
 
 namespace sc {
@@ -62,6 +63,21 @@ void registerUiTypes(TypeRegistry& types) {
         .field("disabledColor", &UiButton::disabledColor)
         .field("focusColor", &UiButton::focusColor)
         .field("focused", &UiButton::focused);
+
+    using D = UiScrollbar::Direction;
+    types.type<UiScrollbar>("UiScrollbar")
+        .inherits<UiElement>()
+        .property("value", &UiScrollbar::value, &UiScrollbar::setValueWithoutNotify)
+        .field("handleSize", &UiScrollbar::handleSize)
+        .enumField("direction", &UiScrollbar::direction,
+                   {{"leftToRight", D::LeftToRight},
+                    {"rightToLeft", D::RightToLeft},
+                    {"bottomToTop", D::BottomToTop},
+                    {"topToBottom", D::TopToBottom}})
+        .field("interactable", &UiScrollbar::interactable)
+        .field("color", &UiScrollbar::color)
+        .field("handleColor", &UiScrollbar::handleColor)
+        .field("onValueChanged", &UiScrollbar::onValueChanged);
 
     types.type<UiFocusGroup>("UiFocusGroup")
         .field("buttons", &UiFocusGroup::buttons)

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiScrollbar.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sc::test {
@@ -28,6 +29,8 @@ public:
         calls.push_back("add " + std::to_string(n));
         total += n;
     }
+    void set(float v) { values.push_back(v); }
+    std::vector<float> values;
 };
 
 class UiSystemTest : public ::testing::Test {
@@ -40,7 +43,8 @@ protected:
             .op("Press", &Clicks::press)
             .op("Release", &Clicks::release)
             .op("Click", &Clicks::click)
-            .op("Add", &Clicks::add);
+            .op("Add", &Clicks::add)
+            .op("Set", &Clicks::set);
         handler = &engine.createObject("Handler").add<Clicks>();
     }
 
@@ -170,6 +174,54 @@ TEST_F(UiSystemTest, ReleaseWithoutPressAndPressOfUnclickableButtonDoNothing) {
     EXPECT_FALSE(b.pressed());
     EXPECT_TRUE(handler->calls.empty());
     EXPECT_EQ(b.currentColor(), b.disabledColor);
+}
+
+// A 400 × 40 design-pixel bar in the middle of the screen, its handle a quarter of it: at
+// 1280 × 720 its track is x 340..940, and the handle's middle runs from x 415 to x 865.
+TEST_F(UiSystemTest, AScrollBarFollowsThePointerItWasPressedOnAndSaysEachNewValue) {
+    GameObject& o = engine.createObject("Zoom");
+    UiScrollbar& bar = o.add<UiScrollbar>();
+    bar.setSize({400, 40});
+    bar.handleSize = 0.25f;
+    bar.onValueChanged.push_back({&handler->object(), "Clicks", "Set", {}});
+    engine.frame();
+
+    pointerDown({640, 360}); // the middle
+    EXPECT_NEAR(bar.value(), 0.5f, 1e-4);
+    Input::of(engine).queuePointerMove({2000, 360}); // dragged past the end: held at 1
+    engine.frame();
+    EXPECT_FLOAT_EQ(bar.value(), 1);
+    pointerUp({415, 360});
+    EXPECT_NEAR(bar.value(), 0, 1e-4);
+    Input::of(engine).queuePointerMove({640, 360}); // let go: it no longer follows
+    engine.frame();
+    EXPECT_NEAR(bar.value(), 0, 1e-4);
+    ASSERT_EQ(handler->values.size(), 3u);
+    EXPECT_NEAR(handler->values[0], 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(handler->values[1], 1);
+
+    // Set by the game, bottom to top, with an argument of the binding's own.
+    bar.direction = UiScrollbar::Direction::BottomToTop;
+    bar.setSize({40, 400});
+    bar.onValueChanged = {{&handler->object(), "Clicks", "Add", 7}};
+    bar.setValue(0.75f);
+    bar.setValue(0.75f); // no change, no call
+    EXPECT_EQ(handler->calls, (std::vector<std::string>{"add 7"}));
+    const Rect handle = bar.handleRect(engine);
+    EXPECT_NEAR(handle.y, 60 + 450 * 0.25, 0.5); // three quarters of the way up
+    bar.setValue(-3);
+    EXPECT_FLOAT_EQ(bar.value(), 0);
+
+    // A button over the bar takes the press; a bar that cannot be moved takes none.
+    handler->values.clear();
+    makeButton("Cover").setSize({100, 100});
+    pointerDown({640, 360});
+    pointerUp({640, 360});
+    bar.interactable = false;
+    pointerDown({640, 200});
+    pointerUp({640, 200});
+    EXPECT_TRUE(handler->values.empty());
+    EXPECT_FLOAT_EQ(bar.value(), 0);
 }
 
 } // namespace
