@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/app/WindowFrameDriver.h"
 
@@ -21,18 +22,33 @@ ReportingFrameDriver::ReportingFrameDriver(std::unique_ptr<FrameDriver> inner, s
 ReportingFrameDriver::~ReportingFrameDriver() { finish(); }
 
 bool ReportingFrameDriver::frame(Engine& engine) {
+    const int scene = engine.sceneIndex();
     const auto start = std::chrono::steady_clock::now();
     const bool on = inner_->frame(engine);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (auto* window = dynamic_cast<WindowFrameDriver*>(inner_.get())) seconds -= window->lastWaitSeconds();
     report_.add(seconds);
+    if (engine.sceneIndex() != scene) {
+        loadMs_ = seconds * 1000;
+        shown_ = {};
+    } else {
+        if (shown_.summary().frames == 0) firstShownMs_ = seconds * 1000;
+        shown_.add(seconds);
+    }
     return on;
 }
 
 void ReportingFrameDriver::finish() {
     if (written_) return;
     written_ = true;
-    if (std::string why = report_.writeTo(file_); !why.empty()) log_.error("frame report " + why);
+    const FrameReport::Summary s = shown_.summary();
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    out << report_.text() << "scene_load_ms " << loadMs_ << "\nshown_frames " << s.frames << "\nshown_first_ms "
+        << (s.frames ? firstShownMs_ : 0.0) << "\nshown_max_ms " << s.maxMs << "\n";
+    out.flush();
+    if (!out) log_.error("frame report " + file_.string() + ": cannot write: " + std::strerror(errno));
     else log_.write("frame report written to " + file_.string());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/app/FrameReport.h"
 #include "platform/app/ReportingFrameDriver.h"
+#include "tests/platform/core/EngineTestSupport.h"
 
 namespace sc::test {
 namespace {
@@ -106,6 +107,42 @@ TEST(FrameReportTest, DriverTimesEveryFrameAndWritesTheReportWhenItGoes) {
     text << in.rdbuf();
     EXPECT_TRUE(text.str().starts_with("frames 3\nmedian_ms ")) << text.str();
     EXPECT_TRUE(log.contains("frame report written to " + file.string()));
+    fs::remove(file);
+}
+
+// The frames of the last scene shown are told apart from the one that loaded it.
+TEST(FrameReportTest, FramesAfterTheLastSceneLoadAreReportedApart) {
+    Log log;
+    log.setEcho(false);
+    Engine engine(log);
+    installPlatform(engine);
+    ScratchDir dir;
+    dir.write("scenes/a.json", R"({"objects": []})");
+    dir.write("scenes/b.json", R"({"objects": []})");
+    engine.setAssetRoot(dir.path());
+    engine.setBuildList({{"A", "scenes/a.json"}, {"B", "scenes/b.json"}});
+    engine.loadSceneNow(0);
+    struct Loading : FrameDriver {
+        int frames = 0;
+        bool frame(Engine& e) override {
+            if (++frames == 3) e.loadScene("B"); // loaded at the end of the third frame
+            e.frame();
+            return true;
+        }
+        PlayScript::ScreenshotWriter screenshotWriter() override { return {}; }
+    };
+    const fs::path file = scratchFile("shown.txt");
+    {
+        ReportingFrameDriver d(std::make_unique<Loading>(), file, log);
+        for (int i = 0; i < 7; ++i) d.frame(engine);
+        EXPECT_EQ(d.report().summary().frames, 7u);
+        EXPECT_EQ(d.shown().summary().frames, 4u) << "the four frames after the load";
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* line : {"\nscene_load_ms ", "\nshown_frames 4\n", "\nshown_first_ms ", "\nshown_max_ms "})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line << " in\n" << text.str();
     fs::remove(file);
 }
 
