@@ -1,13 +1,19 @@
 // The windowed frame under load: 200 meshes that turn, 20 UI text labels (two of them change
 // every frame), a particle effect keeping about 50 particles, a shadowing sun, at 1280 × 720,
-// for 600 frames; prints the frame-time report. Needs a display; in CI and on machines without
-// a GPU run it under Mesa's software renderer:
+// for 600 frames; prints the frame-time report. With "traffic", N of the game's traffic cars
+// (1,000 unless told) drive loops in lanes side by side under a camera that sees hundreds of
+// them, with the game's assets. Needs a display; in CI and on machines without a GPU run it
+// under Mesa's software renderer:
 //
 //     scripts/with-xvfb.sh build/bench_render [frames]
+//     scripts/with-xvfb.sh build/bench_render traffic [cars] [frames]
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include "GameSetUp.h"
 
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
@@ -22,6 +28,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/app/WindowFrameDriver.h"
+#include "platform/kit/WaypointMover.h"
+#include "platform/physics/PlaneCollider.h"
 
 namespace {
 
@@ -112,10 +120,48 @@ void buildScene(sc::Engine& engine) {
     bar.setFillAmount(0.6f);
 }
 
+// Lanes 5 m apart, ten cars a lane, each lane a long thin loop: up at x, back 2.5 m over.
+void buildTraffic(sc::Engine& engine, int cars) {
+    using namespace sc;
+    constexpr int kPerLane = 10;
+    constexpr float kLaneLength = 100, kLaneGap = 5;
+    const int lanes = (cars + kPerLane - 1) / kPerLane;
+    const float middle = float(lanes - 1) * kLaneGap / 2;
+
+    GameObject& cam = engine.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.setPosition({middle, 28, -25});
+    cam.setEulerAngles({32, 0, 0});
+    cam.add<Camera>().backgroundColor = {0.45f, 0.68f, 0.92f, 1};
+    GameObject& sun = engine.createObject("Sun");
+    sun.setEulerAngles({50, -35, 0});
+    Light& light = sun.add<Light>();
+    light.lightType = Light::Type::Directional;
+    light.shadows = true;
+
+    GameObject& ground = engine.createObject("Ground");
+    ground.setLocalScale({float(lanes) * kLaneGap / 10 + 4, 1, kLaneLength / 10 + 4});
+    ground.setPosition({middle, 0, kLaneLength / 2});
+    ground.add<PlaneCollider>();
+    MeshRenderer& g = ground.add<MeshRenderer>();
+    g.mesh = "plane";
+    g.materials = {engine.resources().material("Asphalt")};
+
+    const TemplateRef car = engine.templateNamed("TrafficCar");
+    for (int i = 0; i < cars; ++i) {
+        const float x = float(i / kPerLane) * kLaneGap, z = float(i % kPerLane) * (kLaneLength / kPerLane);
+        GameObject& o = engine.instantiate(car, Vec3(x, 1, z), Quat(1, 0, 0, 0));
+        o.get<WaypointMover>()->setPoints({{x, 1, kLaneLength}, {x + 2.5f, 1, kLaneLength}, {x + 2.5f, 1, 0}, {x, 1, 0}});
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    const bool traffic = argc > 1 && std::strcmp(argv[1], "traffic") == 0;
+    const int cars = traffic && argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
+    const char* framesArg = traffic ? (argc > 3 ? argv[3] : nullptr) : (argc > 1 ? argv[1] : nullptr);
+    const int frames = framesArg ? std::max(1, std::atoi(framesArg)) : 600;
     sc::WindowFrameDriver::Options o;
     o.window.vsync = false;
     o.window.resizable = false;
@@ -130,9 +176,11 @@ int main(int argc, char** argv) {
     sc::Log log;
     log.setEcho(false);
     auto engine = std::make_unique<sc::Engine>(log);
-    sc::installPlatform(*engine);
+    if (traffic) setUpAsTheGame(log, *engine); // the game's types and assets, which its cars need
+    else sc::installPlatform(*engine);
     engine->targetFrameRate = 0; // the report is about the work, so do not wait between frames
-    buildScene(*engine);
+    if (traffic) buildTraffic(*engine, cars);
+    else buildScene(*engine);
 
     sc::FrameReport report, cpu;
     auto threadSeconds = [] {
