@@ -353,6 +353,9 @@ struct Instance {
 // The 3D view's share of the window's size at the low quality: a software renderer's cost
 // follows the pixels it shades.
 constexpr float kLowRenderScale = 0.75f;
+// At the low quality a part this small casts no shadow: each caster is drawn a second time, into
+// the shadow map, and a car's lamps and wheels cast inside its body's shadow anyway.
+constexpr float kLowMinCasterRadius = 0.6f;
 
 // At most this many lamps light a frame, and each object takes the nearest few of them.
 constexpr int kMaxLamps = 8;
@@ -1127,13 +1130,14 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     casters.clear();
     blendedOrder.clear();
     const bool warming = warm >= 0;
+    const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
     for (const MeshDraw& d : opaque) {
         if (warming || seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
-        if (shadows && d.castShadows && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
+        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
     }
     for (const MeshDraw& d : blended) {
         if (warming || seen.sees(d.centre, d.radius)) blendedOrder.push_back({-glm::length(d.centre - camPos), &d});
-        if (shadows && d.castShadows && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
+        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
     }
     auto grouped = [](const auto& x, const auto& y) {
         const MeshDraw &a = *x.second, &b = *y.second;
@@ -1498,6 +1502,7 @@ GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRend
     if (s.quality == Quality::Low) {
         s.shadowMapSize = std::min(s.shadowMapSize, 1024);
         s.renderScale = std::min(s.renderScale, kLowRenderScale);
+        s.minCasterRadius = std::max(s.minCasterRadius, kLowMinCasterRadius);
     }
     s.renderScale = std::clamp(s.renderScale, 0.25f, 1.0f);
     return s;

@@ -41,8 +41,10 @@ namespace sc {
 class GlRenderer : public EngineSystem {
 public:
     // How much of the machine the look may take: Low halves the shadow map (at most 1024), draws
-    // the 3D view at three quarters of the window's size at most and reads one mip level of a
-    // texture a pixel; High takes the settings as they are; Auto picks from the GL renderer's name.
+    // the 3D view at three quarters of the window's size at most, reads one mip level of a
+    // texture a pixel and leaves the shadows of small parts (lamps, bumpers, wheels: those of
+    // the bodies they sit on cover them) out; High takes the settings as they are; Auto picks
+    // from the GL renderer's name.
     enum class Quality { Auto, Low, High };
 
     struct Settings {
@@ -55,6 +57,7 @@ public:
         bool shadows = true;
         int shadowMapSize = 2048;
         float shadowDistance = 70; // the side of the shadowed square around the view, metres
+        float minCasterRadius = 0; // parts smaller than this (bounding radius, metres) cast no shadow
         std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     };
 

@@ -74,6 +74,7 @@ TEST(WindowFrameDriverTest, AutomaticQualityFollowsTheGlRenderer) {
         EXPECT_EQ(got.quality, c.quality);
         EXPECT_EQ(got.shadowMapSize, c.quality == GlRenderer::Quality::Low ? 1024 : 2048);
         EXPECT_FLOAT_EQ(got.renderScale, c.quality == GlRenderer::Quality::Low ? 0.75f : 1.0f);
+        EXPECT_EQ(got.minCasterRadius > 0, c.quality == GlRenderer::Quality::Low) << "small parts cast shadows only at high";
     }
     GlRenderer::Settings forced;
     forced.quality = GlRenderer::Quality::High;
