@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <set>
@@ -454,6 +455,7 @@ struct GlRenderer::Impl {
     std::map<std::string, MeshGpu, std::less<>> meshes;
     std::map<const Texture*, TextureGpu> textures;
     std::map<std::string, TextGpu> texts;
+    std::string textKey;
     GLuint white = 0;
     GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
@@ -704,8 +706,12 @@ struct GlRenderer::Impl {
     }
 
     const TextGpu* textTexture(const std::string& s, int px, int wrap, TextRenderer::Align align) {
-        std::string key = s;
-        key += '\0' + std::to_string(px) + ':' + std::to_string(wrap) + ':' + std::to_string(int(align));
+        // Made in a kept string, so that looking up a text drawn before allocates nothing.
+        std::string& key = textKey;
+        key.assign(s);
+        char tail[48];
+        const int n = std::snprintf(tail, sizeof tail, "%c%d:%d:%d", '\0', px, wrap, int(align));
+        key.append(tail, size_t(std::max(0, n)));
         auto it = texts.find(key);
         if (it == texts.end()) {
             Image img = text.render(s, px, wrap, align);
@@ -718,7 +724,7 @@ struct GlRenderer::Impl {
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
             }
-            it = texts.emplace(std::move(key), g).first;
+            it = texts.emplace(key, g).first;
         }
         it->second.lastUsed = frame;
         return it->second.id ? &it->second : nullptr;
@@ -1025,8 +1031,9 @@ void GlRenderer::Impl::prepare(Engine& engine) {
                 if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) addMesh(engine, o, *r);
         },
         true);
+    // Small: what is built depends on the looks, not on how many pixels they cover.
     for (int warm : {0, 1})
-        for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, sw, sh, warm);
+        for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, std::max(1, sw / 8), std::max(1, sh / 8), warm);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish(); // the work is done here, not in the first frame of play
     stats = kept;
@@ -1158,6 +1165,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         const Batch* last = into.empty() ? nullptr : &into.back();
         if (!last || last->mesh != d.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
             into.push_back({d.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0, depth + d.radius});
+        else if (warming)
+            return; // one of each look is enough to build its program
         ++into.back().count;
         Instance in;
         std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
