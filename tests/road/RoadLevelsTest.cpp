@@ -4,8 +4,12 @@
 #include "tests/level/LevelTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
+#include "road/EbablePahtakScript.h"
+#include "road/PoliceAlertLight.h"
 #include "road/PoliceMover.h"
+#include "road/SpeedLow.h"
 #include "road/TrafficCollision.h"
+#include "shell/VehicleManager.h"
 
 namespace sc::test {
 namespace {
@@ -50,6 +54,31 @@ TEST_P(RoadLevels, TrafficStillMovesAfterTwoMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RoadLevels, ::testing::Range(0, 8));
+
+// Each level brings in one new thing where it is the only new one: the railway crossing first in
+// level 5 (met again in 7), the police and the fuel in level 7, and none of them anywhere else.
+TEST_F(GamePlayWorld, TheRailwayPoliceAndFuelAreInTheirLevels) {
+    struct Row { int level; int gates; int police; bool fuel; };
+    const Row rows[] = {{0, 0, 0, false}, {1, 0, 0, false}, {2, 0, 0, false}, {3, 0, 0, false},
+                        {4, 0, 0, false}, {5, 1, 0, false}, {7, 1, 2, true}};
+    for (const Row& row : rows) {
+        loadLevel(row.level);
+        startMission();
+        int gates = 0, police = 0;
+        engine.forEachObject([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (o.get<EbablePahtakScript>()) ++gates;
+            if (o.get<PoliceAlertLight>()) ++police;
+        }, false);
+        bool fuel = false;
+        for (const Ref<GameObject>& car : find("VManager").get<VehicleManager>()->ourvehicles)
+            if (GameObject* o = car.get(); o && o->activeInHierarchy() && o->get<SpeedLow>()) fuel = true;
+        EXPECT_EQ(gates, row.gates) << "level " << row.level;
+        EXPECT_EQ(police, row.police) << "level " << row.level;
+        EXPECT_EQ(fuel, row.fuel) << "level " << row.level;
+    }
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
 
 } // namespace
 } // namespace sc::test
