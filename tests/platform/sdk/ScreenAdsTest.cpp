@@ -232,10 +232,13 @@ TEST(AnalyticsTest, WithoutADataFolderEventsGoToTheLogOnly) {
     log.setEcho(false);
     Engine engine(log);
     installPlatform(engine);
+    // A copy left by an older build may sit in the folder we run from: it must not grow.
+    std::error_code none;
+    const auto before = std::filesystem::file_size(Analytics::kFileName, none);
     Analytics& a = Analytics::of(engine);
     a.logEvent("Game started");
     EXPECT_TRUE(a.file().empty());
-    EXPECT_FALSE(std::filesystem::exists(Analytics::kFileName)); // not in the folder we run from
+    EXPECT_EQ(std::filesystem::file_size(Analytics::kFileName, none), before);
     EXPECT_TRUE(log.contains("analytics: Game started"));
 }
 
