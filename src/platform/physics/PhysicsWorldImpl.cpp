@@ -857,12 +857,32 @@ void PhysicsWorldImpl::markRebuild(BodyRec& b) {
     touch(b);
 }
 
+PhysicsWorldImpl::Role PhysicsWorldImpl::roleOf(const Component& c) {
+    // By the registered type rather than a cast: a moved car walks all its parts each frame.
+    if (!colliderType_) {
+        colliderType_ = engine_.types().find(std::type_index(typeid(Collider)));
+        bodyType_ = engine_.types().find(std::type_index(typeid(RigidBody)));
+    }
+    if (colliderType_ && bodyType_) {
+        for (const TypeInfo* t = &c.type(); t; t = t->base) {
+            if (t == colliderType_) return Role::Collider;
+            if (t == bodyType_) return Role::Body;
+        }
+        return Role::Other;
+    }
+    if (dynamic_cast<const Collider*>(&c)) return Role::Collider;
+    return dynamic_cast<const RigidBody*>(&c) ? Role::Body : Role::Other;
+}
+
 void PhysicsWorldImpl::touchTree(const GameObject& o) {
     for (auto& comp : o.components()) {
-        if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
-            if (auto it = colliderIndex_.find(c); it != colliderIndex_.end()) touch(*it->second);
-        } else if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
-            if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) touch(*it->second);
+        const Role role = roleOf(*comp);
+        if (role == Role::Collider) {
+            if (auto it = colliderIndex_.find(static_cast<const Collider*>(comp.get())); it != colliderIndex_.end())
+                touch(*it->second);
+        } else if (role == Role::Body) {
+            if (auto it = bodyIndex_.find(static_cast<const RigidBody*>(comp.get())); it != bodyIndex_.end())
+                touch(*it->second);
         }
     }
     for (auto& ch : o.children()) touchTree(*ch);
@@ -881,8 +901,8 @@ void PhysicsWorldImpl::gatherWrittenBack() {
     for (GameObject* o : moved_) {
         BodyRec* b = nullptr;
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
-                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) b = it->second;
+            if (roleOf(*comp) == Role::Body) {
+                if (auto it = bodyIndex_.find(static_cast<const RigidBody*>(comp.get())); it != bodyIndex_.end()) b = it->second;
                 break;
             }
         if (b && b->body && !b->foreignBelow && b->version == o->placementVersion()) continue;

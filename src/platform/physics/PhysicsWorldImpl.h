@@ -122,6 +122,8 @@ private:
     void touch(BodyRec& b);
     void markRebuild(BodyRec& b);
     void touchTree(const GameObject& o);
+    enum class Role { Collider, Body, Other };
+    Role roleOf(const Component& c);
     void gatherMoves();
     void gatherWrittenBack();
     bool hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const;
@@ -168,6 +170,8 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
     std::unordered_map<std::uint64_t, ColliderRec*> colliderIds_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
+    const TypeInfo* colliderType_ = nullptr;
+    const TypeInfo* bodyType_ = nullptr;
     std::vector<GameObject*> moved_; // taken from the engine, kept for its storage
     std::vector<ColliderRec*> dirtyColliders_;
     std::vector<BodyRec*> dirtyBodies_;
