@@ -16,7 +16,7 @@ void noteReshaped(Collider& c);
 // A field that sizes a collider's shape. Writing it tells the physics at once, so a query right
 // after sees the new shape without the physics comparing every collider before each query.
 // It reads as the value it holds; assign the whole value to change it (a point's x alone,
-// written in place, is seen only at the next physics step).
+// written in place, goes unseen).
 template <class T, bool = std::is_class_v<T>>
 class ShapeField {
 public:

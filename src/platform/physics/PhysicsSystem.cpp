@@ -45,11 +45,11 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
             const std::uint64_t selfId = side == 0 ? e.a : e.b, otherId = side == 0 ? e.b : e.a;
-            Collider* self = world.colliderById(selfId);
-            Collider* other = world.colliderById(otherId);
+            RigidBody* selfBody = nullptr;
+            RigidBody* otherBody = nullptr;
+            Collider* self = world.colliderById(selfId, &selfBody);
+            Collider* other = world.colliderById(otherId, &otherBody);
             if (!self || !other) break;
-            RigidBody* selfBody = world.bodyOf(*self);
-            RigidBody* otherBody = world.bodyOf(*other);
             const float sign = side == 0 ? 1.0f : -1.0f;
             Collision col;
             col.collider = other;
@@ -65,8 +65,13 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
                 if (!target || !target->activeInHierarchy()) continue;
                 list.clear();
                 for (auto& c : target->components()) list.push_back(c.get());
+                // Both colliders must still be in the world: looked up again only after a removal.
+                std::uint64_t removals = world.removals();
                 for (Component* c : list) {
-                    if (!world.colliderById(selfId) || !world.colliderById(otherId)) break;
+                    if (world.removals() != removals) {
+                        if (!world.colliderById(selfId) || !world.colliderById(otherId)) break;
+                        removals = world.removals();
+                    }
                     if (!target->activeInHierarchy()) break;
                     engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, *other, col); });
                 }

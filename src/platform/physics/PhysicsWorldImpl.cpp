@@ -245,6 +245,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& en
     colliderIds_.erase(r.id);
     colliderIndex_.erase(it);
     std::erase(polled_, &r);
+    ++removals_;
     needsCompact_ = true;
 }
 
@@ -977,7 +978,7 @@ void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
         if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || rb.useGravity != b.useGravity ||
             rb.constraints != b.constraints)
             applyConfig(b);
-        if (rb.object().placementVersion() != b.version) {
+        if (b.queued && rb.object().placementVersion() != b.version) {
             teleport(b);
             b.version = rb.object().placementVersion();
             moved = true;
@@ -995,15 +996,18 @@ void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
 void PhysicsWorldImpl::sync(bool stepping, float dt) {
     compact();
     gatherMoves();
+    for (ColliderRec* r : polled_) touch(*r);
     if (stepping) {
-        // Once a step everything is compared, for what is not tracked (friction, bounciness,
-        // body settings, mesh lists edited in place).
-        for (auto& up : colliders_)
-            if (!up->dead) syncCollider(*up);
+        // Once a step the settings that are not tracked are compared too: friction, bounciness
+        // and the bodies' own.
+        for (auto& up : colliders_) {
+            ColliderRec& r = *up;
+            if (r.dead) continue;
+            if (r.queued || r.collider->friction != r.friction || r.collider->bounciness != r.bounciness) syncCollider(r);
+        }
         for (auto& up : bodies_)
             if (!up->dead) syncBody(*up, true, dt);
     } else {
-        for (ColliderRec* r : polled_) touch(*r);
         // syncCollider may queue bodies but never colliders.
         for (ColliderRec* r : dirtyColliders_)
             if (!r->dead) syncCollider(*r);
@@ -1173,9 +1177,11 @@ void PhysicsWorldImpl::forgetPairs(std::uint64_t id) {
     std::erase_if(contacts_, [id](const auto& e) { return e.first.a == id || e.first.b == id; });
 }
 
-Collider* PhysicsWorldImpl::colliderById(std::uint64_t id) const {
+Collider* PhysicsWorldImpl::colliderById(std::uint64_t id, RigidBody** body) const {
     auto it = colliderIds_.find(id);
-    return it == colliderIds_.end() ? nullptr : it->second->collider;
+    if (it == colliderIds_.end()) return nullptr;
+    if (body) *body = it->second->body ? it->second->body->rb : nullptr;
+    return it->second->collider;
 }
 
 RigidBody* PhysicsWorldImpl::bodyOf(const Collider& c) const {

@@ -60,7 +60,10 @@ public:
     void prepareQueries();
 
     // The collider with that id while it is in the world, else nullptr.
-    Collider* colliderById(std::uint64_t id) const;
+    // `body`, when given, gets the body it belongs to (nullptr when static).
+    Collider* colliderById(std::uint64_t id, RigidBody** body = nullptr) const;
+    // Goes up each time a collider leaves the world.
+    std::uint64_t removals() const { return removals_; }
     // The body a collider belongs to in the world, nullptr when static or unknown.
     RigidBody* bodyOf(const Collider& c) const;
 
@@ -177,6 +180,7 @@ private:
     std::vector<BodyRec*> dirtyBodies_;
     std::vector<ColliderRec*> polled_; // compared before every query
     std::uint64_t nextId_ = 1;
+    std::uint64_t removals_ = 0;
     bool needsCompact_ = false;
     // The pairs in touch after the last step, in key order; the two scratch lists are kept only
     // for their storage.
