@@ -572,11 +572,10 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     }
 
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape, btVector3(0, 0, 0));
-    if (b.kinematic) {
-        b.motion = std::make_unique<TargetMotionState>();
-        b.motion->target = frame;
-        info.m_motionState = b.motion.get();
-    }
+    // Made for every body, so that a switch to kinematic later needs no new one.
+    b.motion = std::make_unique<TargetMotionState>();
+    b.motion->target = frame;
+    if (b.kinematic) info.m_motionState = b.motion.get();
     info.m_startWorldTransform = frame;
     if (!solids.empty()) {
         info.m_friction = solids.front()->friction;
@@ -813,7 +812,7 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     rb.angularVelocity_ = glm::degrees(vec(b.body->getAngularVelocity()));
     b.version = o.placementVersion();
 
-    if (b.vehicle) {
+    if (b.vehicle && !b.kinematic) {
         const Quat chassis = quat(b.body->getWorldTransform().getRotation());
         for (size_t i = 0; i < b.wheels.size(); ++i) {
             ColliderRec* r = b.wheels[i];
@@ -965,12 +964,64 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
     }
 }
 
+bool PhysicsWorldImpl::switchKinematic(BodyRec& b) {
+    // In place, so that a car held still for a moment (its upright reset) costs no new body.
+    // A concave mesh changes its shape with the switch, and a car first built kinematic has no
+    // wheels to drive yet: those are rebuilt.
+    RigidBody& rb = *b.rb;
+    const bool kinematic = rb.isKinematic;
+    if (!b.body || !b.motion || (!kinematic && !b.wheels.empty() && !b.vehicle)) return false;
+    for (const ColliderRec* r : b.colliders)
+        if (r->collider->kind() == Collider::Kind::Mesh && !static_cast<const MeshCollider&>(*r->collider).convex) return false;
+    btRigidBody& body = *b.body;
+    if (!b.kinematic) { // the velocity it had, for when it moves again
+        rb.velocity_ = vec(body.getLinearVelocity());
+        rb.angularVelocity_ = glm::degrees(vec(body.getAngularVelocity()));
+    }
+    b.kinematic = kinematic;
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.clearForces();
+    b.mass = -1; // forces applyConfig to set the mass
+    applyConfig(b);
+    if (kinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.setLinearVelocity(bt(rb.velocity_) * body.getLinearFactor());
+        body.setAngularVelocity(bt(glm::radians(rb.angularVelocity_)) * body.getAngularFactor());
+    }
+    rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+    for (ColliderRec* r : b.wheels)
+        if (r) static_cast<WheelCollider&>(*r->collider).simulated_ = b.vehicle && !kinematic;
+    // Placed where its object is now, then its pairs drawn afresh through the pair filter, which
+    // keeps kinematic bodies away from static shapes: moving its box away and back makes the
+    // broadphase look for them again.
+    const btTransform frame = bodyFrame(b);
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    if (kinematic) b.motion->target = frame;
+    body.setMotionState(kinematic ? b.motion.get() : nullptr);
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    world_->getPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(frame, lo, hi);
+    const btVector3 away(1e6f, 1e6f, 1e6f);
+    broadphase_->setAabb(proxy, lo + away, hi + away, dispatcher_.get());
+    world_->updateSingleAabb(&body);
+    b.version = ~rb.object().placementVersion(); // teleported by the caller
+    touch(b);
+    return true;
+}
+
 void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
     RigidBody& rb = *b.rb;
-    if (!b.dirty && (rb.isKinematic != b.kinematic || rb.automaticCenterOfMass_ != b.autoCom ||
+    if (!b.dirty && (rb.automaticCenterOfMass_ != b.autoCom ||
                      (!rb.automaticCenterOfMass_ && rb.centerOfMass_ != b.fixedCom)))
         b.dirty = true;
     bool moved = false;
+    if (!b.dirty && rb.isKinematic != b.kinematic && !switchKinematic(b)) b.dirty = true;
     if (b.dirty) {
         rebuildBody(b);
         moved = true;
@@ -1035,7 +1086,7 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
     // actions): the same sequence of steps, but a car at rest then reads a velocity of zero
     // instead of the next step's suspension push.
     for (auto& up : bodies_)
-        if (!up->dead && up->vehicle) up->vehicle->updateVehicle(dt);
+        if (!up->dead && up->vehicle && !up->kinematic) up->vehicle->updateVehicle(dt);
     world_->stepSimulation(dt, 0, dt);
     gatherMoves();
     for (auto& up : bodies_) {

@@ -119,6 +119,7 @@ private:
     void sync(bool stepping, float dt);
     void syncCollider(ColliderRec& r);
     void syncBody(BodyRec& b, bool stepping, float dt);
+    bool switchKinematic(BodyRec& b);
     // Change tracking: what moved or changed since the last sync waits in the dirty lists, so
     // that a query compares only those.
     void touch(ColliderRec& r);
@@ -187,8 +188,7 @@ private:
     std::vector<std::pair<PairKey, Contact>> contacts_, touching_;
     std::vector<TouchPoint> points_;
     std::vector<RayFound> rayFound_; // kept for its storage
-    // rebuildBody's lists, kept for their storage: a car switched to kinematic and back (its
-    // upright reset) rebuilds its body often.
+    // rebuildBody's lists, kept for their storage.
     std::vector<std::pair<const ColliderRec*, btScalar>> rebuildSpins_;
     std::vector<ColliderRec*> rebuildSolids_;
     Vec3 gravity_{0, -9.81f, 0};

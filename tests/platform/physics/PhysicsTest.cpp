@@ -214,6 +214,39 @@ TEST_F(PhysicsTest, KinematicAgainstStaticDoesNotCollide) {
     EXPECT_EQ(count("ground:collisionEnter:Lift"), 0);
 }
 
+// A body switched to kinematic and back (a car's upright reset) is switched in place: it must
+// then pair with the shapes around it as a body built that way would.
+TEST_F(PhysicsTest, ABodySwitchedKinematicAndBackMeetsWhatItWasPlacedOnto) {
+    GameObject& g = ground();
+    probe(g, "ground");
+    GameObject& wall = object("Wall", {5, 0.5f, 0});
+    box(wall, Vec3(1));
+    probe(wall, "wall");
+    GameObject& crate = object("Crate", {0, 2, 0});
+    box(crate, Vec3(1));
+    auto& rb = crate.add<RigidBody>();
+    seconds(1);
+    ASSERT_EQ(count("ground:collisionEnter:Crate"), 1);
+
+    rb.isKinematic = true;
+    crate.setPosition({0, 0.4f, 0}); // sunk into the ground
+    frames(1);
+    journal.clear();
+    frames(10);
+    EXPECT_EQ(count("ground:collisionStay:Crate"), 0) << "kinematic against static reports nothing";
+    EXPECT_NEAR(crate.position().y, 0.4f, 1e-4f) << "held where it was put";
+
+    crate.setPosition({5, 1.2f, 0}); // into the top of the wall, which it never touched
+    frames(2);
+    EXPECT_EQ(count("wall:collisionEnter:Crate"), 0);
+
+    rb.isKinematic = false;
+    seconds(1);
+    EXPECT_EQ(count("wall:collisionEnter:Crate"), 1) << "moving again, it meets the wall it sits in";
+    EXPECT_NEAR(crate.position().y, 1.5f, 0.1f) << "pushed out onto the wall's top";
+    EXPECT_NEAR(crate.position().x, 5, 0.3f);
+}
+
 enum class LeaveBy { Deactivate, Destroy, DisableCollider };
 
 class LeavingTrigger : public PhysicsWorld, public ::testing::WithParamInterface<LeaveBy> {};
