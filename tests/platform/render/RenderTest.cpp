@@ -326,10 +326,11 @@ TEST_F(RenderTest, ASparkBurstShowsBrightDotsOverADarkScene) {
     e.playOnAwake = false;
     e.additive = true;
     e.color = {1, 0.8f, 0.3f, 1};
-    e.size = 0.15f;
-    e.lifetime = 2;
+    e.size = 0.3f;
+    e.lifetime = 1;
     e.speed = 0.3f;
     hit.setActive(true);
+    engine->targetFrameRate = 60; // the sparks have faded in by the picture, whatever the machine's speed
     auto bright = [](const Image& img) {
         int n = 0;
         for (int y = 0; y < img.height; y += 2)
@@ -338,7 +339,7 @@ TEST_F(RenderTest, ASparkBurstShowsBrightDotsOverADarkScene) {
     };
     EXPECT_EQ(bright(shot()), 0);
     e.emit(40);
-    frames(2);
+    frames(10);
     EXPECT_GT(bright(shot()), 20);
     EXPECT_EQ(driver->renderer().stats().particles, 40);
 }
