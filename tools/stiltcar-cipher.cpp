@@ -2,8 +2,8 @@
 // stiltcar-cipher decipher PASSWORD < enciphered > plain
 //
 // The address file's cipher (StringCipher) from the command line; the build makes the packaged
-// address file with it. Exit status 1 with a message for a wrong password or damaged input, 2 for
-// a bad command line.
+// address file with it. Exit status 1 with a message for a wrong password, damaged input or a
+// plain input that is not text, 2 for a bad command line.
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     try {
         if (mode == "encipher") {
+            if (!sc::StringCipher::isText(input)) {
+                std::cerr << "stiltcar-cipher: the input is not text (UTF-8), which is all this cipher carries\n";
+                return 1;
+            }
             std::cout << sc::StringCipher::Encrypt(input, password) << "\n";
             return 0;
         }

@@ -16,6 +16,33 @@ Rijndael256 cipherFor(const std::string& password, const Bytes& salt) {
     return Rijndael256(key);
 }
 
+} // namespace
+
+bool StringCipher::isText(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        unsigned lowest = 0;
+        if (c < 0x80) n = 0;
+        else if (c >= 0xC2 && c <= 0xDF) n = 1, lowest = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, lowest = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, lowest = 0x10000;
+        else return false;
+        if (i + n >= s.size() && n > 0) return false;
+        unsigned code = n == 0 ? c : (c & (0x3Fu >> n));
+        for (size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        if (n > 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+namespace {
+
 std::optional<std::string> failed(std::string* error, const char* why) {
     if (error) *error = why;
     return std::nullopt;
@@ -71,6 +98,9 @@ std::optional<std::string> StringCipher::Decrypt(const std::string& cipherText, 
     for (size_t i = plain.size() - pad; i < plain.size(); ++i)
         if (static_cast<unsigned char>(plain[i]) != pad) return failed(error, "wrong password or damaged input (bad padding)");
     plain.resize(plain.size() - pad);
+    // Padding alone lets about one wrong password in 256 through; what a wrong key gives is
+    // almost never well-formed UTF-8 as well.
+    if (!isText(plain)) return failed(error, "wrong password or damaged input (not text)");
     return plain;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sc {
 
@@ -13,9 +14,12 @@ struct StringCipher {
     static constexpr size_t saltSize = 32, ivSize = 32, keySize = 32;
 
     // The plain text, or nullopt with `error` saying why (damaged input, or a wrong password,
-    // which shows as a bad padding). Spaces and line breaks around the text are ignored.
+    // which shows as a bad padding or as bytes that are not text). Spaces and line breaks
+    // around the text are ignored.
     static std::optional<std::string> Decrypt(const std::string& cipherText, const std::string& password,
                                               std::string* error = nullptr);
+    // Well-formed UTF-8: what this cipher carries, and so what a deciphering must give.
+    static bool isText(std::string_view s);
     // A new random salt and vector every call.
     static std::string Encrypt(const std::string& plainText, const std::string& password);
 };

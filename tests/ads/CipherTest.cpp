@@ -136,6 +136,26 @@ TEST(StringCipher, AWrongPasswordOrDamagedInputGivesNothingAndSaysWhy) {
     EXPECT_TRUE(StringCipher::Decrypt(enciphered + "\n", "right password!!").has_value());
 }
 
+TEST(StringCipher, NoWrongPasswordGetsThrough) {
+    // About one in 256 of them leaves a valid padding; none may pass as the text.
+    const std::string enciphered = StringCipher::Encrypt("<Root/>", "right password!!");
+    int through = 0;
+    for (int i = 0; i < 1500; ++i) through += StringCipher::Decrypt(enciphered, "wrong " + std::to_string(i)).has_value();
+    EXPECT_EQ(through, 0);
+}
+
+TEST(StringCipher, TextIsWellFormedUtf8) {
+    const struct {
+        std::string bytes;
+        bool text;
+    } cases[] = {
+        {"", true},          {"plain <xml/>", true}, {"gr\xC3\xBC\xC3\x9F", true}, {"\xE2\x82\xAC \xF0\x9F\x9A\x97", true},
+        {"\xC3", false},     {"\x80", false},        {"\xC0\xAF", false},      {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringCipher::isText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
 // ---- the command-line tool ---------------------------------------------------------------
 
 std::string readAll(const std::filesystem::path& p) {
@@ -167,6 +187,9 @@ TEST(CipherTool, EnciphersAndDeciphersAndRefusesAWrongPassword) {
     EXPECT_NE(readAll(err).find("cannot decipher the input: wrong password or damaged input"), std::string::npos) << readAll(err);
     EXPECT_EQ(tool("decipher pw0123456789abcd", plain, back, err), 1);
     EXPECT_EQ(tool("scramble pw", plain, back, err), 2);
+    std::ofstream(plain, std::ios::binary) << std::string("\xFF\xFE binary", 9);
+    EXPECT_EQ(tool("encipher pw0123456789abcd", plain, enc, err), 1);
+    EXPECT_NE(readAll(err).find("not text"), std::string::npos) << readAll(err);
 }
 
 TEST(CipherTool, TheBuildsAddressFileDeciphersWithTheConfiguredPassword) {
