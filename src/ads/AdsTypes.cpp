@@ -1,6 +1,13 @@
 #include "ads/AdsTypes.h"
 
 #include "ads/GameStartScript.h"
+#include "ads/MiniADdIcon2_script.h"
+#include "ads/MiniADdIcon3_script.h"
+#include "ads/MiniADdIcon4_script.h"
+#include "ads/MiniADdIcon5_script.h"
+#include "ads/MiniADdIcon_script.h"
+#include "ads/ScreenFader.h"
+#include "ads/SlideShow.h"
 #include "ads/NativeAdScene.h"
 #include "ads/ShowLoadingPanel.h"
 #include "ads/OrvantaAds.h"
@@ -66,10 +73,67 @@ void registerAdRecord(TypeRegistry& types) {
     sharedAs(types, "UtilsZelSdk.appRateKey", &UtilsZelSdk::appRateKey);
 }
 
+// One icon slot class: the shared fields are its own.
+template <class S>
+void registerSlot(TypeRegistry& types, const std::string& name) {
+    types.type<S>(name)
+        .template inherits<MiniAdIconSlot>()
+        .shared("url", &S::url)
+        .shared("miniicon_url", &S::miniicon_url)
+        .shared("tempaddpackage", &S::tempaddpackage)
+        .shared("checkurl", &S::checkurl)
+        .shared("miconok", &S::miconok)
+        .shared("icon1ok", &S::icon1ok)
+        .shared("icon2ok", &S::icon2ok)
+        .shared("checkall", &S::checkall);
+}
+
+void registerIcons(TypeRegistry& types) {
+    using M = MiniAdIconSlot;
+    types.type<M>("MiniAdIconSlot")
+        .field("quadmesh", &M::quadmesh)
+        .field("tempaddsprite", &M::tempaddsprite)
+        .field("dontshow", &M::dontshow)
+        .field("tempurl", &M::tempurl)
+        .field("checkshowadd", &M::checkshowadd)
+        .field("startpos", &M::startpos)
+        .field("currentpos", &M::currentpos)
+        .field("checkcount", &M::checkcount)
+        .op("OnMiniaddicon", &M::OnMiniaddicon)
+        .op("setback", &M::setback)
+        .op("setforth", &M::setforth)
+        .op("onmove", &M::onmove)
+        .op("setoriginalpos", &M::setoriginalpos);
+    registerSlot<MiniADdIcon_script>(types, "MiniADdIcon_script");
+    registerSlot<MiniADdIcon2_script>(types, "MiniADdIcon2_script");
+    registerSlot<MiniADdIcon3_script>(types, "MiniADdIcon3_script");
+    registerSlot<MiniADdIcon4_script>(types, "MiniADdIcon4_script");
+    registerSlot<MiniADdIcon5_script>(types, "MiniADdIcon5_script");
+
+    using F = ScreenFader;
+    types.type<F>("ScreenFader")
+        .field("fadeSpeed", &F::fadeSpeed)
+        .field("sr", &F::sr)
+        .field("FadeImg", &F::FadeImg)
+        .field("DoFade", &F::DoFade)
+        .field("UnDoFade", &F::UnDoFade)
+        .op("FadeToBlack", &F::FadeToBlack)
+        .op("FadeToClear", &F::FadeToClear);
+    using W = SlideShow;
+    types.type<W>("SlideShow")
+        .field("miniAd", &W::miniAd)
+        .field("changeTime", &W::changeTime)
+        .field("currentSlide", &W::currentSlide)
+        .field("timeSinceLastSlide", &W::timeSinceLastSlide)
+        .field("MiniAdPanel", &W::MiniAdPanel)
+        .op("HideMiniAd", &W::HideMiniAd);
+}
+
 } // namespace
 
 void registerAdsTypes(TypeRegistry& types) {
     registerAdRecord(types);
+    registerIcons(types);
     using G = GameStartScript;
     types.type<G>("GameStartScript")
         .field("url", &G::url)

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,11 +33,13 @@ struct SoundClip {
     nlohmann::json recipe;
 };
 
-// A named picture (texture or UI sprite); its pixels are made by the renderer from `recipe`.
+// A named picture (texture or UI sprite); its pixels are made by the renderer from `recipe`,
+// or come ready made (a picture decoded at run time): `pixels`, 8-bit RGBA rows from the top.
 struct Texture {
     std::string name;
     int width = 64, height = 64;
     nlohmann::json recipe;
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels = nullptr;
 };
 
 using MaterialRef = std::shared_ptr<Material>;

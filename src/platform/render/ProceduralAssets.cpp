@@ -503,6 +503,15 @@ Image ProceduralAssets::makeTexture(const Texture& t, std::string* problem) {
     if (problem) problem->clear();
     if (t.width < 1 || t.height < 1 || t.width > 4096 || t.height > 4096)
         return fallback("width and height must be 1 to 4096, found " + std::to_string(t.width) + " × " + std::to_string(t.height));
+    if (t.pixels) {
+        if (t.pixels->size() != static_cast<size_t>(t.width) * t.height * 4)
+            return fallback("its pixels are not " + std::to_string(t.width) + " × " + std::to_string(t.height) + " RGBA");
+        Image img;
+        img.width = t.width;
+        img.height = t.height;
+        img.rgba = *t.pixels;
+        return img;
+    }
     if (!t.recipe.is_null() && !t.recipe.is_object()) return fallback("expected a recipe object, found " + shown(t.recipe));
     try {
         const std::string kind = kindOf(t.recipe, t.name, textureKinds());

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "ads/MiniAdIconSlot.h"
+
+namespace sc {
+
+// The cross-promotion icon slot of the configuration's PackageB.
+class MiniADdIcon2_script : public MiniAdIconSlot {
+public:
+    static inline std::string url, miniicon_url, tempaddpackage;
+    static inline bool checkurl = false, miconok = false, icon1ok = false, icon2ok = false, checkall = false;
+
+protected:
+    Shared shared() const override;
+    std::string entry() const override;
+    const char* slotName() const override { return "MiniADdIcon2_script"; }
+};
+
+} // namespace sc
