@@ -12,6 +12,7 @@
 #include "platform/sdk/DeviceServices.h"
 #include "platform/sdk/PngTexture.h"
 #include "platform/sdk/WebRequests.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 
 namespace sc {
@@ -123,9 +124,10 @@ void MiniAdIconSlot::onStart() {
     GameObject& o = object();
     auto* image = o.get<UiImage>();
     auto* sprite = o.get<SpriteRenderer>();
-    // Shown only once there is a picture.
+    // Shown only once there is a picture, and not tapped before (an icon nobody sees).
     if (image) image->setEnabled(false);
     if (sprite) sprite->setEnabled(false);
+    if (auto* button = o.get<UiButton>()) button->setEnabled(false);
     if (!image && !sprite && !o.get<MeshRenderer>()) {
         checkshowadd = false;
         if (shared().checkurl && takeSharedNames()) startRoutine(cachePass());
@@ -282,6 +284,7 @@ void MiniAdIconSlot::apply(const TextureRef& texture) {
         image->setEnabled(true);
         image->sprite = texture;
     }
+    if (auto* button = o.get<UiButton>()) button->setEnabled(true);
     if (auto* sprite = o.get<SpriteRenderer>()) {
         sprite->setEnabled(true);
         sprite->sprite = texture;
