@@ -277,6 +277,7 @@ GameObject& ScreenAdsBackend::makeCardView() {
     auto& keys = o.add<UiFocusGroup>();
     keys.buttons.emplace_back(&button);
     keys.defaultButton.reset(&button);
+    keys.modal = true;
     o.setActive(true);
     return o;
 }

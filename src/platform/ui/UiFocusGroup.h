@@ -18,6 +18,9 @@ public:
     std::vector<Ref<UiButton>> buttons;
     Ref<UiButton> defaultButton;
     Ref<UiButton> focused;
+    // While it has the keys, buttons outside its object (bound to a key of their own) do not
+    // see them: a card over the game takes every key.
+    bool modal = false;
 
     // Moves the focus by `step` buttons along the list (wrapping), over unclickable ones.
     void moveFocus(int step);

@@ -112,9 +112,17 @@ void UiSystem::beginFrame(Engine& engine) {
         b->release(b->clickable());
         return true;
     });
-    if (in.anyKeyDown())
+    if (in.anyKeyDown()) {
+        const UiFocusGroup* top = keyFocusGroup();
+        const GameObject* only = top && top->modal ? &top->object() : nullptr;
+        auto inside = [only](const GameObject& o) {
+            for (const GameObject* p = &o; p; p = p->parent())
+                if (p == only) return true;
+            return false;
+        };
         engine.forEachObject(
             [&](GameObject& o) {
+                if (only && !inside(o)) return;
                 for (UiButton* b : o.getAll<UiButton>())
                     if (!b->key.empty() && in.keyDown(b->key) && b->clickable() && !b->pressed()) {
                         b->press();
@@ -122,6 +130,7 @@ void UiSystem::beginFrame(Engine& engine) {
                     }
             },
             false);
+    }
 }
 
 int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {

@@ -82,7 +82,8 @@ void registerUiTypes(TypeRegistry& types) {
     types.type<UiFocusGroup>("UiFocusGroup")
         .field("buttons", &UiFocusGroup::buttons)
         .field("defaultButton", &UiFocusGroup::defaultButton)
-        .field("focused", &UiFocusGroup::focused);
+        .field("focused", &UiFocusGroup::focused)
+        .field("modal", &UiFocusGroup::modal);
 
     types.type<PositionTween>("PositionTween")
         .field("from", &PositionTween::from)

@@ -146,13 +146,14 @@ TEST_F(ScreenAdsTest, AnInterstitialShowsOnceLoadedAndThePlayerClosesIt) {
     EXPECT_EQ(count("ads: interstitial-closed end"), 1);
 }
 
-TEST_F(ScreenAdsTest, ACardTakesTheClickAndReturnClosesIt) {
-    // A game button under the card must not see the click.
+TEST_F(ScreenAdsTest, ACardTakesTheClickAndTheKeysAndReturnClosesIt) {
+    // A game button under the card must see neither the click nor its key.
     GameObject& game = engine.createObject("GameButton");
     auto& under = game.add<UiButton>();
     under.setAnchorMin({0, 0});
     under.setAnchorMax({1, 1});
     under.setSize({0, 0});
+    under.key = "Return";
     sdk->requestRewardedVideo("video");
     run(0.6);
     sdk->showRewardedVideo("video");
@@ -167,6 +168,7 @@ TEST_F(ScreenAdsTest, ACardTakesTheClickAndReturnClosesIt) {
     engine.frame();
     in.queueKey("Return", true);
     engine.frame();
+    EXPECT_FALSE(under.pressed());
     in.queueKey("Return", false);
     engine.frame();
     run(0.05);
