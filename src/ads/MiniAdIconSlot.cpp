@@ -83,7 +83,10 @@ std::string writeWhole(const fs::path& file, const std::string& bytes) {
 }
 
 fs::path MiniAdIconSlot::cacheFolder(const std::string& dataFolder) {
-    return fs::path(dataFolder.empty() ? "." : dataFolder) / "icons";
+    // Without a data folder (a test engine) there is no cache, rather than one in whatever
+    // folder the process was started from.
+    if (dataFolder.empty()) return {};
+    return fs::path(dataFolder) / "icons";
 }
 
 fs::path MiniAdIconSlot::cacheFile(Picture p) const {
@@ -195,6 +198,11 @@ Routine MiniAdIconSlot::download(Picture p, bool* saved) {
 
 Routine MiniAdIconSlot::cachePass() {
     Shared s = shared();
+    if (cacheFolder(DeviceServices::of(engine()).build.dataFolder).empty()) {
+        engine().log().write(std::string(slotName()) + ": no data folder, so no icon cache");
+        s.checkall = true;
+        co_return;
+    }
     std::error_code ec;
     bool saved = false;
     // Every one of the three files is looked at before the pass is done, so that a later run

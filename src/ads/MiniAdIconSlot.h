@@ -65,7 +65,7 @@ public:
     void onUpdate() override;
     unsigned needs() const override { return NeedsUpdate; }
 
-    // The cache folder of a data folder.
+    // The cache folder of a data folder; none without one.
     static std::filesystem::path cacheFolder(const std::string& dataFolder);
 
 protected:
