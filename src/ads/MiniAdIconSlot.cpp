@@ -191,7 +191,7 @@ Routine MiniAdIconSlot::download(Picture p, bool* saved) {
         engine().log().error(std::string(slotName()) + ": " + problem);
         co_return;
     }
-    shown_[file.filename().string()] = *picture;
+    keep(file.filename().string(), *picture);
     engine().log().write(std::string(slotName()) + ": cached " + file.filename().string());
     *saved = true;
 }
@@ -228,15 +228,14 @@ Routine MiniAdIconSlot::cachePass() {
 Routine MiniAdIconSlot::show(Picture p) {
     const fs::path file = cacheFile(p);
     const std::string key = file.filename().string();
-    if (auto it = shown_.find(key); it != shown_.end()) {
-        apply(it->second);
+    if (TextureRef kept = engine().resources().texture(keptName(key))) {
+        apply(kept);
         co_return;
     }
     if (std::optional<std::string> bytes = readFile(file)) {
         std::string why;
         if (std::optional<TextureRef> picture = pngTexture(key, *bytes, &why)) {
-            shown_[key] = *picture;
-            apply(*picture);
+            apply(keep(key, *picture));
             co_return;
         }
         // A damaged cache file is fetched again, as a missing one is.
@@ -250,7 +249,18 @@ Routine MiniAdIconSlot::show(Picture p) {
         object().setActive(false);
         co_return;
     }
-    apply(shown_[key]);
+    apply(engine().resources().texture(keptName(key)));
+}
+
+std::string MiniAdIconSlot::keptName(const std::string& file) { return "icon-cache/" + file; }
+
+TextureRef MiniAdIconSlot::keep(const std::string& file, const TextureRef& picture) {
+    // One texture a picture for the whole run, whichever slot object or scene shows it: a
+    // picture may be large, and the renderer keeps what it has uploaded.
+    Texture t = *picture;
+    t.name = keptName(file);
+    engine().resources().addTexture(std::move(t));
+    return engine().resources().texture(keptName(file));
 }
 
 Routine MiniAdIconSlot::iconAlone() { co_await show(Picture::Icon); }
@@ -278,15 +288,9 @@ void MiniAdIconSlot::apply(const TextureRef& texture) {
     tempaddsprite = texture;
     GameObject& o = object();
     if (auto* mesh = o.get<MeshRenderer>()) {
-        // A material names its texture: the picture joins the resources under its own name.
-        const std::string name = "icon-cache/" + texture->name;
-        if (engine().resources().texture(name) != texture) {
-            Texture t = *texture;
-            t.name = name;
-            engine().resources().addTexture(std::move(t));
-        }
+        // A material names its texture: the picture is one of the resources.
         mesh->mesh = quadmesh;
-        mesh->material().mainTexture = name;
+        mesh->material().mainTexture = texture->name;
     }
     if (auto* image = o.get<UiImage>()) {
         image->setEnabled(true);

@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -85,6 +84,8 @@ private:
     Routine iconAlone();
     Routine slideshow();
     void apply(const TextureRef& texture);
+    static std::string keptName(const std::string& file);
+    TextureRef keep(const std::string& file, const TextureRef& picture);
     void fade(bool out, float speed);
     Vec3 placeNow() const;
     void moveTo(const Vec3& p);
@@ -93,7 +94,6 @@ private:
 
     std::optional<IconEntry> names_;
     bool namesTried_ = false;
-    std::map<std::string, TextureRef> shown_; // decoded pictures, by cache file name
     bool started_ = false;
 };
 

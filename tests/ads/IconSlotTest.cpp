@@ -172,7 +172,7 @@ protected:
         }
         std::string shown() const {
             const TextureRef& t = icon->get<UiImage>()->sprite;
-            return icon->get<UiImage>()->enabled() && t ? t->name : std::string();
+            return icon->get<UiImage>()->enabled() && t ? t->name.substr(t->name.rfind('/') + 1) : std::string();
         }
         bool logged(const std::string& text) const {
             for (const std::string& l : log.lines())
@@ -197,6 +197,8 @@ TEST_F(IconSlotTest, AnEntryGivesItsStoreAddressAndCacheFilesAndASecondRunShowsT
             EXPECT_TRUE(fs::is_regular_file(cached(f))) << f;
         first.frames(0.1);
         EXPECT_EQ(first.shown(), "com.example.game.png") << "the slideshow starts with the icon";
+        // One texture a picture for the run, whoever shows it.
+        EXPECT_EQ(first.icon->get<UiImage>()->sprite, first.engine.resources().texture("icon-cache/com.example.game.png"));
         first.icon->get<MiniADdIcon_script>()->OnMiniaddicon();
         EXPECT_TRUE(first.logged("open-url market://details?id=com.example.game"));
     }
