@@ -11,6 +11,12 @@ public:
     static inline std::string url, miniicon_url, tempaddpackage;
     static inline bool checkurl = false, miconok = false, icon1ok = false, icon2ok = false, checkall = false;
 
+    // Back to the start of a run (tests).
+    static void reset() {
+        url = miniicon_url = tempaddpackage = "";
+        checkurl = miconok = icon1ok = icon2ok = checkall = false;
+    }
+
 protected:
     Shared shared() const override;
     std::string entry() const override;

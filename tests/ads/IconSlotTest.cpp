@@ -131,12 +131,8 @@ protected:
 
     void newProcess() {
         OrvantaAds::reset();
-        using A = MiniADdIcon_script;
-        A::url = A::miniicon_url = A::tempaddpackage = "";
-        A::checkurl = A::miconok = A::icon1ok = A::icon2ok = A::checkall = false;
-        using B = MiniADdIcon2_script;
-        B::url = B::miniicon_url = B::tempaddpackage = "";
-        B::checkurl = B::miconok = B::icon1ok = B::icon2ok = B::checkall = false;
+        MiniADdIcon_script::reset();
+        MiniADdIcon2_script::reset();
     }
 
     // A run of the game with the entry as the configuration's PackageA.

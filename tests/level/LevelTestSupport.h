@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/MiniADdIcon2_script.h"
+#include "ads/MiniADdIcon3_script.h"
+#include "ads/MiniADdIcon4_script.h"
+#include "ads/MiniADdIcon5_script.h"
+#include "ads/MiniADdIcon_script.h"
 #include "game/GameTypes.h"
 #include "level/PanelsHandler_GGegone.h"
 #include "level/TimeManager_GGegone.h"
@@ -66,6 +71,11 @@ inline void resetSharedState() {
     SharedFields::DestroyController::canPlayerAttack = false;
     AdIDs::reset();
     AdPlacements::reset();
+    MiniADdIcon_script::reset();
+    MiniADdIcon2_script::reset();
+    MiniADdIcon3_script::reset();
+    MiniADdIcon4_script::reset();
+    MiniADdIcon5_script::reset();
 }
 
 class GamePlayWorld : public ::testing::Test {
