@@ -6,19 +6,8 @@
 namespace sc {
 
 // The cross-promotion icon slot of the configuration's PackageE.
-class MiniADdIcon5_script : public MiniAdIconSlot {
-public:
-    static inline std::string url, miniicon_url, tempaddpackage;
-    static inline bool checkurl = false, miconok = false, icon1ok = false, icon2ok = false, checkall = false;
-
-    // Back to the start of a run (tests).
-    static void reset() {
-        url = miniicon_url = tempaddpackage = "";
-        checkurl = miconok = icon1ok = icon2ok = checkall = false;
-    }
-
+class MiniADdIcon5_script : public MiniAdIconSlotOf<MiniADdIcon5_script> {
 protected:
-    Shared shared() const override;
     std::string entry() const override;
     const char* slotName() const override { return "MiniADdIcon5_script"; }
 };

@@ -31,8 +31,8 @@ std::string writeWhole(const std::filesystem::path& file, const std::string& byt
 // (a UI image, a mesh renderer, a sprite renderer), and opens the game's store page when tapped.
 // An object without any picture component only fills the cache.
 //
-// The five slot classes differ only in their entry; each keeps its own shared fields, which
-// they hand this base through `shared()`.
+// The five slot classes differ only in their entry; each keeps its own shared fields (through
+// MiniAdIconSlotOf below), which they hand this base through `shared()`.
 class MiniAdIconSlot : public Behaviour {
 public:
     // The slot class's shared fields.
@@ -95,6 +95,25 @@ private:
     std::optional<IconEntry> names_;
     bool namesTried_ = false;
     bool started_ = false;
+};
+
+// Gives each slot class `Slot` a set of shared fields of its own, under the same names.
+template <class Slot>
+class MiniAdIconSlotOf : public MiniAdIconSlot {
+public:
+    static inline std::string url, miniicon_url, tempaddpackage;
+    static inline bool checkurl = false, miconok = false, icon1ok = false, icon2ok = false, checkall = false;
+
+    // Back to the start of a run (tests).
+    static void reset() {
+        url = miniicon_url = tempaddpackage = "";
+        checkurl = miconok = icon1ok = icon2ok = checkall = false;
+    }
+
+protected:
+    Shared shared() const override {
+        return {url, miniicon_url, tempaddpackage, checkurl, miconok, icon1ok, icon2ok, checkall};
+    }
 };
 
 } // namespace sc
