@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <stdexcept>
 
@@ -44,7 +45,9 @@ void fillAll(Image& img, const std::function<Color(float u, float v)>& f) {
 }
 
 // Paints a shape given by an inside test on 0..1 coordinates (y down), 4 × 4 samples a pixel.
-void paintShape(Image& img, Color c, const std::function<bool(float u, float v)>& inside) {
+// The test runs for every sample, so it is taken as it is rather than through a std::function.
+template <class Inside>
+void paintShape(Image& img, Color c, const Inside& inside) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             int hits = 0;
@@ -55,14 +58,17 @@ void paintShape(Image& img, Color c, const std::function<bool(float u, float v)>
         }
 }
 
-bool inPolygon(float u, float v, const std::vector<Vec2>& poly) {
+bool inPolygon(float u, float v, const Vec2* poly, size_t n) {
     bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
         if ((poly[i].y > v) != (poly[j].y > v) &&
             u < (poly[j].x - poly[i].x) * (v - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
             in = !in;
     return in;
 }
+bool inPolygon(float u, float v, const std::vector<Vec2>& poly) { return inPolygon(u, v, poly.data(), poly.size()); }
+// The corners written in place: a picture tests millions of samples, none of which may allocate.
+bool inPolygon(float u, float v, std::initializer_list<Vec2> poly) { return inPolygon(u, v, poly.begin(), poly.size()); }
 
 // Tileable value noise, 0..1.
 float valueNoise(float u, float v, int cells, std::uint32_t seed) {
@@ -123,7 +129,10 @@ bool inRing(float u, float v, float cx, float cy, float rad, float thick) {
     const float d = std::hypot(u - cx, v - cy);
     return d <= rad && d >= rad - thick;
 }
-bool inTriangle(float u, float v, Vec2 a, Vec2 b, Vec2 c) { return inPolygon(u, v, {a, b, c}); }
+bool inTriangle(float u, float v, Vec2 a, Vec2 b, Vec2 c) {
+    const Vec2 corners[3] = {a, b, c};
+    return inPolygon(u, v, corners, 3);
+}
 
 const std::vector<std::string>& padShapeNames() {
     static const std::vector<std::string> k = {"gas", "brake", "left", "right", "handbrake", "view", "pause", "raise",
@@ -132,20 +141,25 @@ const std::vector<std::string>& padShapeNames() {
     return k;
 }
 
+// The pad shapes in the order of padShapeNames(): a picture looks its shape up once, not at
+// every sample.
+enum class Pad { Gas, Brake, Left, Right, Handbrake, View, Pause, Raise, Lower, Car, Coin, Clock, Repair, Horn, Nitro,
+                 Play, Restart, Next, Menu, Heart, Sound, Lock };
+
 // Each picture fills about the middle 70% of its square, y down.
-bool padShape(const std::string& s, float u, float v) {
-    if (s == "gas") { // a tall pedal with grip lines
+bool padShape(Pad s, float u, float v) {
+    if (s == Pad::Gas) { // a tall pedal with grip lines
         const bool pedal = inBox(u, v, 0.32f, 0.14f, 0.68f, 0.86f) && !(std::fmod((v - 0.2f) * 10, 1.0f) < 0.35f &&
                                                                      v > 0.2f && v < 0.8f && u > 0.38f && u < 0.62f);
         return pedal;
     }
-    if (s == "brake") { // a wide pedal with grip lines
+    if (s == Pad::Brake) { // a wide pedal with grip lines
         return inBox(u, v, 0.18f, 0.30f, 0.82f, 0.72f) &&
                !(std::fmod((u - 0.24f) * 9, 1.0f) < 0.35f && u > 0.24f && u < 0.76f && v > 0.36f && v < 0.66f);
     }
-    if (s == "left") return inTriangle(u, v, {0.20f, 0.5f}, {0.72f, 0.18f}, {0.72f, 0.82f});
-    if (s == "right") return inTriangle(u, v, {0.80f, 0.5f}, {0.28f, 0.18f}, {0.28f, 0.82f});
-    if (s == "handbrake") { // a circled P with brackets
+    if (s == Pad::Left) return inTriangle(u, v, {0.20f, 0.5f}, {0.72f, 0.18f}, {0.72f, 0.82f});
+    if (s == Pad::Right) return inTriangle(u, v, {0.80f, 0.5f}, {0.28f, 0.18f}, {0.28f, 0.82f});
+    if (s == Pad::Handbrake) { // a circled P with brackets
         const bool ring = inRing(u, v, 0.5f, 0.5f, 0.30f, 0.06f);
         const bool stem = inBox(u, v, 0.40f, 0.32f, 0.48f, 0.68f);
         const bool bowl = inRing(u, v, 0.50f, 0.43f, 0.11f, 0.07f) && u > 0.46f;
@@ -153,13 +167,13 @@ bool padShape(const std::string& s, float u, float v) {
         const bool brackets = (inRing(u, v, 0.5f, 0.5f, 0.44f, 0.05f) && std::fabs(u - 0.5f) > 0.30f);
         return ring || stem || bowl || bars || brackets;
     }
-    if (s == "view") { // a camera
+    if (s == Pad::View) { // a camera
         return (inBox(u, v, 0.16f, 0.34f, 0.66f, 0.72f) && !inRing(u, v, 0.41f, 0.53f, 0.12f, 0.05f)) ||
                inTriangle(u, v, {0.66f, 0.53f}, {0.86f, 0.36f}, {0.86f, 0.70f}) || inBox(u, v, 0.24f, 0.27f, 0.40f, 0.34f);
     }
-    if (s == "pause") return inBox(u, v, 0.30f, 0.22f, 0.44f, 0.78f) || inBox(u, v, 0.56f, 0.22f, 0.70f, 0.78f);
-    if (s == "raise" || s == "lower") { // a car over legs, with an arrow
-        const float w = s == "raise" ? 1.0f : -1.0f;
+    if (s == Pad::Pause) return inBox(u, v, 0.30f, 0.22f, 0.44f, 0.78f) || inBox(u, v, 0.56f, 0.22f, 0.70f, 0.78f);
+    if (s == Pad::Raise || s == Pad::Lower) { // a car over legs, with an arrow
+        const float w = s == Pad::Raise ? 1.0f : -1.0f;
         const bool body = inBox(u, v, 0.14f, 0.42f, 0.62f, 0.56f) || inBox(u, v, 0.24f, 0.32f, 0.52f, 0.43f);
         const bool legs = (inBox(u, v, 0.20f, 0.56f, 0.25f, 0.74f) || inBox(u, v, 0.51f, 0.56f, 0.56f, 0.74f));
         const bool wheels = inDisc(u, v, 0.225f, 0.78f, 0.06f) || inDisc(u, v, 0.535f, 0.78f, 0.06f);
@@ -168,22 +182,22 @@ bool padShape(const std::string& s, float u, float v) {
                            inBox(u, v, 0.75f, std::min(base, 0.5f + 0.3f * w), 0.81f, std::max(base, 0.5f + 0.3f * w));
         return body || legs || wheels || arrow;
     }
-    if (s == "car") { // a car from the side
+    if (s == Pad::Car) { // a car from the side
         const bool body = inBox(u, v, 0.12f, 0.46f, 0.88f, 0.66f) && !(inDisc(u, v, 0.30f, 0.68f, 0.10f) || inDisc(u, v, 0.70f, 0.68f, 0.10f));
         const bool roof = inPolygon(u, v, {{0.28f, 0.47f}, {0.36f, 0.30f}, {0.64f, 0.30f}, {0.74f, 0.47f}}) &&
                           !inPolygon(u, v, {{0.35f, 0.45f}, {0.40f, 0.35f}, {0.49f, 0.35f}, {0.49f, 0.45f}}) &&
                           !inPolygon(u, v, {{0.53f, 0.45f}, {0.53f, 0.35f}, {0.61f, 0.35f}, {0.67f, 0.45f}});
         return body || roof || inDisc(u, v, 0.30f, 0.68f, 0.075f) || inDisc(u, v, 0.70f, 0.68f, 0.075f);
     }
-    if (s == "coin") { // a coin with a dollar bar
+    if (s == Pad::Coin) { // a coin with a dollar bar
         return (inDisc(u, v, 0.5f, 0.5f, 0.34f) && !inRing(u, v, 0.5f, 0.5f, 0.26f, 0.04f) &&
                 !(inBox(u, v, 0.46f, 0.28f, 0.54f, 0.72f)));
     }
-    if (s == "clock") {
+    if (s == Pad::Clock) {
         return inRing(u, v, 0.5f, 0.52f, 0.34f, 0.07f) || inBox(u, v, 0.47f, 0.30f, 0.53f, 0.55f) ||
                inBox(u, v, 0.47f, 0.49f, 0.68f, 0.55f) || inBox(u, v, 0.42f, 0.10f, 0.58f, 0.16f);
     }
-    if (s == "repair") { // a spanner across the square
+    if (s == Pad::Repair) { // a spanner across the square
         const float a = (u - v) / std::sqrt(2.0f), b = (u + v - 1) / std::sqrt(2.0f);
         const bool shaft = std::fabs(a) < 0.06f && std::fabs(b) < 0.26f;
         const bool head = inDisc(u, v, 0.28f, 0.28f, 0.15f) && !inBox(u, v, 0.18f, 0.12f, 0.32f, 0.30f) &&
@@ -191,28 +205,28 @@ bool padShape(const std::string& s, float u, float v) {
         const bool foot = inDisc(u, v, 0.74f, 0.74f, 0.11f) && !inDisc(u, v, 0.74f, 0.74f, 0.05f);
         return shaft || head || foot;
     }
-    if (s == "horn") { // a horn with sound lines
+    if (s == Pad::Horn) { // a horn with sound lines
         return inPolygon(u, v, {{0.16f, 0.42f}, {0.30f, 0.42f}, {0.52f, 0.24f}, {0.52f, 0.76f}, {0.30f, 0.58f}, {0.16f, 0.58f}}) ||
                (inRing(u, v, 0.52f, 0.5f, 0.18f, 0.05f) && u > 0.58f) || (inRing(u, v, 0.52f, 0.5f, 0.30f, 0.05f) && u > 0.66f);
     }
-    if (s == "nitro") { // a flame
+    if (s == Pad::Nitro) { // a flame
         return inPolygon(u, v, {{0.50f, 0.10f}, {0.66f, 0.36f}, {0.72f, 0.62f}, {0.62f, 0.84f}, {0.50f, 0.90f},
                                 {0.38f, 0.84f}, {0.28f, 0.62f}, {0.36f, 0.44f}, {0.42f, 0.56f}}) &&
                !inPolygon(u, v, {{0.50f, 0.50f}, {0.58f, 0.68f}, {0.54f, 0.82f}, {0.46f, 0.82f}, {0.42f, 0.70f}});
     }
-    if (s == "play") return inTriangle(u, v, {0.32f, 0.20f}, {0.32f, 0.80f}, {0.80f, 0.50f});
-    if (s == "restart") { // a circular arrow
+    if (s == Pad::Play) return inTriangle(u, v, {0.32f, 0.20f}, {0.32f, 0.80f}, {0.80f, 0.50f});
+    if (s == Pad::Restart) { // a circular arrow
         const bool arc = inRing(u, v, 0.5f, 0.52f, 0.30f, 0.08f) && !(u > 0.5f && v < 0.5f);
         return arc || inTriangle(u, v, {0.46f, 0.10f}, {0.46f, 0.36f}, {0.68f, 0.23f});
     }
-    if (s == "next") return inTriangle(u, v, {0.18f, 0.22f}, {0.18f, 0.78f}, {0.52f, 0.50f}) ||
+    if (s == Pad::Next) return inTriangle(u, v, {0.18f, 0.22f}, {0.18f, 0.78f}, {0.52f, 0.50f}) ||
                             inTriangle(u, v, {0.46f, 0.22f}, {0.46f, 0.78f}, {0.80f, 0.50f});
-    if (s == "menu") return inBox(u, v, 0.2f, 0.26f, 0.8f, 0.34f) || inBox(u, v, 0.2f, 0.46f, 0.8f, 0.54f) || inBox(u, v, 0.2f, 0.66f, 0.8f, 0.74f);
-    if (s == "heart") return inDisc(u, v, 0.36f, 0.40f, 0.16f) || inDisc(u, v, 0.64f, 0.40f, 0.16f) ||
+    if (s == Pad::Menu) return inBox(u, v, 0.2f, 0.26f, 0.8f, 0.34f) || inBox(u, v, 0.2f, 0.46f, 0.8f, 0.54f) || inBox(u, v, 0.2f, 0.66f, 0.8f, 0.74f);
+    if (s == Pad::Heart) return inDisc(u, v, 0.36f, 0.40f, 0.16f) || inDisc(u, v, 0.64f, 0.40f, 0.16f) ||
                              inTriangle(u, v, {0.21f, 0.46f}, {0.79f, 0.46f}, {0.5f, 0.82f});
-    if (s == "sound") return inBox(u, v, 0.18f, 0.40f, 0.32f, 0.60f) || inTriangle(u, v, {0.28f, 0.5f}, {0.52f, 0.22f}, {0.52f, 0.78f}) ||
+    if (s == Pad::Sound) return inBox(u, v, 0.18f, 0.40f, 0.32f, 0.60f) || inTriangle(u, v, {0.28f, 0.5f}, {0.52f, 0.22f}, {0.52f, 0.78f}) ||
                              (inRing(u, v, 0.52f, 0.5f, 0.22f, 0.05f) && u > 0.60f) || (inRing(u, v, 0.52f, 0.5f, 0.34f, 0.05f) && u > 0.66f);
-    if (s == "lock") return inBox(u, v, 0.26f, 0.46f, 0.74f, 0.82f) || (inRing(u, v, 0.5f, 0.46f, 0.18f, 0.06f) && v < 0.46f);
+    if (s == Pad::Lock) return inBox(u, v, 0.26f, 0.46f, 0.74f, 0.82f) || (inRing(u, v, 0.5f, 0.46f, 0.18f, 0.06f) && v < 0.46f);
     return false;
 }
 
@@ -408,10 +422,12 @@ void makePicture(Image& img, const std::string& kind, const json& r, std::uint32
         // A HUD button's face: a picture named by "shape" on a rounded, shaded tile, drawn
         // white so that the button's colours tint it.
         const std::string shape = strParam(r, "shape", "");
-        if (std::find(padShapeNames().begin(), padShapeNames().end(), shape) == padShapeNames().end())
+        const auto at = std::find(padShapeNames().begin(), padShapeNames().end(), shape);
+        if (at == padShapeNames().end())
             throw RecipeError("\"shape\": expected one of " + joined(padShapeNames()) + ", found \"" + shape + "\"");
+        const auto pad = static_cast<Pad>(at - padShapeNames().begin());
         const Color c = colorParam(r, "color", white);
-        paintShape(img, c, [&](float u, float v) { return padShape(shape, u, v); });
+        paintShape(img, c, [pad](float u, float v) { return padShape(pad, u, v); });
     } else if (kind == "icon") {
         // The game's mark: a car raised on four legs, on an orange tile.
         fillAll(img, [](float, float) { return Color{0, 0, 0, 0}; });

@@ -149,6 +149,12 @@ TEST(ProceduralAssetsTest, ShapesCoverWhereTheyShould) {
         {"iconRight", {{{0.7f, 0.5f}, true}, {{0.2f, 0.5f}, false}}},
         {"iconPlay", {{{0.45f, 0.5f}, true}, {{0.85f, 0.2f}, false}}},
         {"iconGas", {{{0.35f, 0.5f}, true}, {{0.1f, 0.5f}, false}}},
+        // Each pad picture is found by its shape's place in the list: the ends and a pair that
+        // differ only in which way their arrow points.
+        {"iconRaise", {{{0.70f, 0.40f}, true}, {{0.70f, 0.62f}, false}, {{0.30f, 0.50f}, true}}},
+        {"iconLower", {{{0.70f, 0.40f}, false}, {{0.70f, 0.62f}, true}, {{0.30f, 0.50f}, true}}},
+        {"iconMenu", {{{0.5f, 0.30f}, true}, {{0.5f, 0.40f}, false}, {{0.5f, 0.70f}, true}}},
+        {"iconLock", {{{0.5f, 0.65f}, true}, {{0.5f, 0.30f}, true}, {{0.5f, 0.40f}, false}}},
     };
     Resources res;
     ProceduralAssets::addBuiltins(res);
