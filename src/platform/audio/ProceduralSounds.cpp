@@ -115,13 +115,39 @@ void engineHum(Synth& sy, float baseFreq) {
         rasp.push_back({fr, std::uniform_real_distribution<float>(0, 1)(sy.rng), 0.02f});
     }
     const float wobble = std::max(1.0f, std::round(6 * len)) / len;
+    // Each partial turns by a fixed angle a sample: one rotation (in double, so that it keeps its
+    // length over the clip) instead of a sine per partial and sample, which made the hums the
+    // slowest part of start-up.
+    struct Turning {
+        double x, y, cs, sn;
+        void step() {
+            const double nx = x * cs - y * sn;
+            y = y * cs + x * sn;
+            x = nx;
+        }
+    };
+    auto turning = [&](double freq, double startPhase) {
+        const double a0 = 2 * std::numbers::pi * startPhase, da = 2 * std::numbers::pi * freq / sy.rate;
+        return Turning{std::cos(a0), std::sin(a0), std::cos(da), std::sin(da)};
+    };
+    std::array<Turning, 6> hum{};
+    for (size_t h = 0; h < hum.size(); ++h) hum[h] = turning(double(f) * double(h + 1), phase[h]);
+    std::vector<Turning> rasping;
+    for (const Partial& p : rasp) rasping.push_back(turning(p.freq, p.phase));
+    Turning wob = turning(wobble, 0);
     for (size_t i = 0; i < sy.s.size(); ++i) {
-        const float t = float(i) / sy.rate;
-        float v = 0;
-        for (size_t h = 0; h < amp.size(); ++h) v += amp[h] * std::sin(kTau * (f * float(h + 1) * t + phase[h]));
-        float r = 0;
-        for (auto& p : rasp) r += p.amp * std::sin(kTau * (p.freq * t + p.phase));
-        sy.s[i] = v * (0.85f + 0.15f * std::sin(kTau * wobble * t)) + r;
+        double v = 0;
+        for (size_t h = 0; h < hum.size(); ++h) {
+            v += amp[h] * hum[h].y;
+            hum[h].step();
+        }
+        double r = 0;
+        for (size_t k = 0; k < rasping.size(); ++k) {
+            r += rasp[k].amp * rasping[k].y;
+            rasping[k].step();
+        }
+        sy.s[i] = float(v * (0.85 + 0.15 * wob.y) + r);
+        wob.step();
     }
 }
 
