@@ -671,7 +671,15 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are made here rather than by glGenerateMipmap: a software renderer
+        // builds a program for that on first use (about 0.1 s, and again for other sizes), and
+        // our pictures are small.
+        GLint level = 0;
+        for (Image mip = img; mip.width > 1 || mip.height > 1;) {
+            mip = halved(mip);
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
         return &textures.emplace(t.get(), std::move(g)).first->second;
     }
 

@@ -23,6 +23,21 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 } // namespace
 
+Image halved(const Image& image) {
+    if (image.empty()) return {};
+    Image out(std::max(1, image.width / 2), std::max(1, image.height / 2));
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
+            const std::uint8_t *a = image.at(x0, y0), *b = image.at(x1, y0), *c = image.at(x0, y1), *d = image.at(x1, y1);
+            std::uint8_t* o = out.at(x, y);
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return out;
+}
+
 Color Image::pixel(int x, int y) const {
     const std::uint8_t* p = at(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};

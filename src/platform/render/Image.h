@@ -26,6 +26,10 @@ struct Image {
     void setPixel(int x, int y, Color c);
 };
 
+// The next smaller level of a mipmap chain: half the size (rounded down, at least 1 a side), each
+// pixel the rounded mean of the 2 × 2 it covers (the 2 × 1, 1 × 2 or one where a side is 1).
+Image halved(const Image& image);
+
 // Writes a PNG; returns "" or why it could not, naming the file.
 std::string savePng(const Image& image, const std::filesystem::path& file);
 // Reads a PNG (or any picture SDL_image knows); empty with `error` set when it cannot.
