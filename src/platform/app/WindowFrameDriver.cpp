@@ -243,13 +243,14 @@ bool WindowFrameDriver::frame(Engine& engine) {
     engine.setScreenSize(std::max(1, window_->drawableWidth()), std::max(1, window_->drawableHeight()));
     // The help holds the game still (count-down, physics, timed sequences) while it is read.
     engine.frame(helpShown_ ? 0.0 : dt);
-    // A scene loaded at the end of this frame is readied now, while this frame's picture (the
-    // old screen) goes up, so that its first frame costs what any other does.
+    window_->swap();
+    // A scene loaded at the end of this frame is readied now, once this frame's picture (the old
+    // screen) is up, so that its first frame costs what any other does. Readying may draw in the
+    // window's hidden buffer, which the next frame draws over.
     if (engine.sceneIndex() != preparedScene_) {
         preparedScene_ = engine.sceneIndex();
         renderer_->prepare(engine);
     }
-    window_->swap();
 
     // The player's keys, as the game saw them this frame (so a play script's `key tap` works too).
     const Input& in = Input::of(engine);

@@ -1042,7 +1042,26 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     // Small: what is built depends on the looks, not on how many pixels they cover.
     for (int warm : {0, 1})
         for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, std::max(1, sw / 8), std::max(1, sh / 8), warm);
+    // The screen's panels too, laid out for the window and shrunk into the same corner: the
+    // software renderer builds a program for each way they are drawn (blended, each sampler),
+    // which would otherwise fall in the first frame that shows them.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, std::max(1, sw / 8), std::max(1, sh / 8));
+    drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
+    drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, true);
+    // And the stretch of the scene over the window, whose program is built for the window's own
+    // pixels; the frame after this one draws over the whole window again.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(1, w / 8), std::max(1, h / 8));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+    use(sceneColor, samplerText);
+    rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1});
+    flush();
+    glBindVertexArray(0);
+    glUseProgram(0);
     glFinish(); // the work is done here, not in the first frame of play
     stats = kept;
 }

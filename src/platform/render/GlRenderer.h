@@ -94,8 +94,10 @@ public:
     void endFrame(Engine& engine) override;
     // Readies a scene just loaded before its first frame: its meshes and textures go up, and
     // at a scaled render its view is drawn once off screen with nothing left out, with and
-    // without lamps, so that the driver builds its programs for every look now, while the old
-    // screen still shows, rather than in the frames of play. The window's picture is untouched.
+    // without lamps, and its screen panels and the stretch over the window once each, small,
+    // so that the driver builds its programs for every look now, while the old screen still
+    // shows, rather than in the frames of play. At a scaled render the window's hidden buffer
+    // is drawn in (call it after the swap; the next frame covers it all); else it is untouched.
     void prepare(Engine& engine);
 
     // Lines drawn in a panel over everything (the help overlay); none when empty.

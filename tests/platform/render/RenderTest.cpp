@@ -405,6 +405,48 @@ TEST_F(RenderTest, ATexturedRoadIsNotOneColourAndAPlainOneIs) {
     EXPECT_LT(spread(700, 860, 420), 0.005f) << "an untextured box is flat";
 }
 
+// How many pixels differ by more than two levels in 255 in any channel.
+int differingPixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k)
+            if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > 2) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+TEST_F(RenderTest, ReadyingAndReloadingASceneLeaveItsPictureAsItWas) {
+    loadFixture();
+    frames(3);
+    const Image first = shot();
+    // Readying draws off screen and into the window's hidden buffer; the frame after it must
+    // not show any of that, nor any state it left behind.
+    driver->renderer().prepare(*engine);
+    EXPECT_EQ(differingPixels(first, shot()), 0) << "the frame after readying";
+    // The same scene again: its meshes, pictures and programs are found made, not made anew.
+    engine->loadSceneNow(0);
+    frames(2);
+    EXPECT_EQ(differingPixels(first, shot()), 0) << "the scene loaded a second time";
+}
+
+TEST_F(RenderTest, ASmallPictureShowsTheMeanOfItsPixels) {
+    // The 64-pixel checker of light and lighter squares drawn a few pixels across is read from
+    // its smallest levels, each the mean of the squares, on every pixel; a texture missing its
+    // levels would draw black, one without them the squares' own colours.
+    engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
+    UiImage& img = engine->createObject("Dot").add<UiImage>();
+    img.sprite = std::make_shared<const Texture>(Texture{"tinyChecker", 64, 64, {{"kind", "checker"}}});
+    img.setSize({2, 2});
+    const Rect r = img.screenRect(*engine);
+    ASSERT_LE(r.width, 4.0f);
+    const Image pic = shot();
+    const Color p = pic.pixel(int(r.center().x), int(r.center().y));
+    EXPECT_TRUE(near(p, {0.875f, 0.875f, 0.875f}, 0.03f));
+}
+
 TEST_F(RenderTest, UnknownMeshIsDrawnAsABoxAndNamedOnce) {
     engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
     engine->findAny("Camera")->setPosition({0, 0, -3});
