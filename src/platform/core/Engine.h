@@ -211,6 +211,9 @@ public:
     // Goes up each time components are destroyed: while it stays the same, every reference that
     // was live still is, so a component can skip checking its references one by one.
     std::uint64_t destructions() const { return destructions_; }
+    // Goes up each time an object of the scene moves to another parent, which changes scene
+    // order while every component stays as live as it was.
+    std::uint64_t reparentings() const { return reparentings_; }
     // Objects of the scene whose own placement changed (placed, turned, scaled, reparented) since
     // the last take, for a system that mirrors placements (the physics) so that it need not
     // compare every object it holds before each query. Children moved with a listed parent are
@@ -311,6 +314,7 @@ private:
     std::vector<GameObject*> refreshObjects_;
     std::vector<Component*> refreshComponents_;
     std::uint64_t destructions_ = 0;
+    std::uint64_t reparentings_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_; // finished, kept for their storage

@@ -50,6 +50,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     auto& to = newParent ? newParent->children_ : const_cast<std::vector<std::unique_ptr<GameObject>>&>(engine_->roots());
     parent_ = newParent;
     to.push_back(std::move(self));
+    if (inScene_) ++engine_->reparentings_;
 
     if (keepWorldPlacement) {
         setPosition(wp);

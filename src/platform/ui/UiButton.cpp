@@ -24,7 +24,10 @@ Color UiButton::currentColor() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
-void UiButton::onDisable() { pressed_ = false; }
+void UiButton::onDisable() {
+    pressed_ = false;
+    UiElement::onDisable();
+}
 
 void UiButton::fire(const std::vector<OpBinding>& bindings, const char* event) {
     // A copy: a called operation may change this button's bindings.

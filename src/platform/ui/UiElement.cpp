@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiLists.h"
 
 namespace sc {
 
@@ -14,6 +15,12 @@ UiElement::Placement& UiElement::placement() {
 const UiElement::Placement& UiElement::placement() const {
     const UiElement* first = object().get<UiElement>();
     return first ? first->own_ : own_;
+}
+
+void UiElement::onEnable() { UiLists::of(engine()).add(*this); }
+
+void UiElement::onDisable() {
+    if (UiLists* lists = engine().service<UiLists>()) lists->remove(*this);
 }
 
 Rect UiElement::designRect() const {

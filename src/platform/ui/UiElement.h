@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
@@ -60,9 +62,14 @@ public:
     static Vec2 screenToDesign(Vec2 pixel, int screenWidth, int screenHeight);
 
     unsigned needs() const override { return 0; }
+    // They keep the engine's UiLists current; an element that overrides them calls them too.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
+    friend class UiLists;
     Placement own_;
+    std::size_t listSlot_ = ~std::size_t(0); // where it is in the UiLists' live elements
 };
 
 } // namespace sc

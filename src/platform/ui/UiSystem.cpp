@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/input/Input.h"
 #include "platform/ui/GuiSystem.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiFocusGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLists.h"
 #include "platform/ui/UiScrollbar.h"
 #include "platform/ui/UiText.h"
 
@@ -30,26 +32,25 @@ void addUiSystems(Engine& engine) {
     layers.add(*gui, ScreenLayers::Stage::OverFrame);
 }
 
+// Pointer hits go to the topmost element: the last in scene order.
 UiButton* UiSystem::buttonAt(const Engine& engine, Vec2 pixel) const {
-    UiButton* hit = nullptr;
-    engine.forEachObject(
-        [&](GameObject& o) {
-            for (UiButton* b : o.getAll<UiButton>())
-                if (b->raycastTarget && b->clickable() && b->screenRect(engine).contains(pixel)) hit = b;
-        },
-        false);
-    return hit;
+    UiLists* lists = engine.service<UiLists>();
+    if (!lists) return nullptr;
+    lists->update(engine);
+    const std::vector<UiButton*>& buttons = lists->buttons();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if (UiButton* b = *it; b->raycastTarget && b->clickable() && b->screenRect(engine).contains(pixel)) return b;
+    return nullptr;
 }
 
 UiScrollbar* UiSystem::scrollbarAt(const Engine& engine, Vec2 pixel) const {
-    UiScrollbar* hit = nullptr;
-    engine.forEachObject(
-        [&](GameObject& o) {
-            for (UiScrollbar* b : o.getAll<UiScrollbar>())
-                if (b->raycastTarget && b->draggable() && b->screenRect(engine).contains(pixel)) hit = b;
-        },
-        false);
-    return hit;
+    UiLists* lists = engine.service<UiLists>();
+    if (!lists) return nullptr;
+    lists->update(engine);
+    const std::vector<UiScrollbar*>& bars = lists->scrollbars();
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+        if (UiScrollbar* b = *it; b->raycastTarget && b->draggable() && b->screenRect(engine).contains(pixel)) return b;
+    return nullptr;
 }
 
 void UiSystem::showFocusGroup(UiFocusGroup& g) {
@@ -120,83 +121,94 @@ void UiSystem::beginFrame(Engine& engine) {
                 if (p == only) return true;
             return false;
         };
-        engine.forEachObject(
-            [&](GameObject& o) {
-                if (only && !inside(o)) return;
-                for (UiButton* b : o.getAll<UiButton>())
-                    if (!b->key.empty() && in.keyDown(b->key) && b->clickable() && !b->pressed()) {
-                        b->press();
-                        keyPressed_.emplace_back(b);
-                    }
-            },
-            false);
+        // The buttons shown as the key went down: one that a press shows now waits for the next.
+        UiLists& lists = UiLists::of(engine);
+        lists.update(engine);
+        const std::vector<UiButton*>& buttons = lists.buttons();
+        const std::uint64_t destructions = engine.destructions();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            UiButton* b = buttons[i];
+            if (b->key.empty() || !in.keyDown(b->key) || b->pressed() || !b->clickable()) continue;
+            if (only && !inside(b->object())) continue;
+            b->press();
+            keyPressed_.emplace_back(b);
+            // A press that destroyed something at once (a scene replaced) may have taken the rest.
+            if (engine.destructions() != destructions) break;
+        }
     }
 }
 
 int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
     int drawn = 0;
     const float scale = UiElement::designScale(p.screenWidth(), p.screenHeight());
-    engine.forEachObject(
-        [&](GameObject& o) {
-            UiButton* button = nullptr;
-            bool hasImage = false;
-            for (auto& c : o.components()) {
-                if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->enabled()) button = b;
-                if (dynamic_cast<UiImage*>(c.get()) && c->enabled()) hasImage = true;
-            }
-            for (auto& c : o.components()) {
-                auto* e = dynamic_cast<UiElement*>(c.get());
-                if (!e || !e->enabled()) continue;
-                const Rect r = e->screenRect(engine);
-                if (auto* img = dynamic_cast<UiImage*>(e)) {
-                    ++drawn;
-                    const Color tint = button ? times(img->color, button->currentColor()) : img->color;
-                    const bool textured = p.useTexture(img->sprite);
-                    if (!textured) p.usePlain();
-                    const float amount = img->fillAmount();
-                    if (img->imageType == UiImage::Type::Filled && img->fillMethod != UiImage::FillMethod::None) {
-                        if (img->fillMethod == UiImage::FillMethod::Horizontal)
-                            p.rect({r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, tint);
-                        else if (img->fillMethod == UiImage::FillMethod::Vertical)
-                            p.rect({r.x, r.yMax() - r.height * amount, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, tint);
-                        else
-                            p.radial(r, amount, tint);
-                    } else if (textured) {
-                        p.sliced(r, tint, scale);
-                    } else {
-                        p.rect(r, {0, 0}, {1, 1}, tint);
-                    }
-                } else if (auto* bar = dynamic_cast<UiScrollbar*>(e)) {
-                    drawn += 2;
-                    p.usePlain();
-                    p.rect(r, {0, 0}, {1, 1}, bar->color);
-                    const Color handle = bar->interactable ? bar->handleColor : times(bar->handleColor, {1, 1, 1, 0.5f});
-                    p.rect(bar->handleRect(engine), {0, 0}, {1, 1}, handle);
-                } else if (auto* b = dynamic_cast<UiButton*>(e)) {
-                    if (hasImage) continue;
-                    ++drawn;
-                    p.useBuiltin("button");
-                    p.sliced(r, b->currentColor(), scale);
-                } else if (auto* t = dynamic_cast<UiText*>(e)) {
-                    ++drawn;
-                    const int col = static_cast<int>(t->alignment) % 3;
-                    const int row = static_cast<int>(t->alignment) / 3;
-                    const int px = std::max(1, static_cast<int>(std::lround(float(t->fontSize) * scale)));
-                    p.text(r, t->text, px, col, row, t->color);
+    UiLists& lists = UiLists::of(engine);
+    lists.update(engine);
+    const std::vector<UiLists::Item>& items = lists.items();
+    for (const UiLists::Group& g : lists.groups()) {
+        UiButton* button = g.button;
+        for (std::uint32_t i = g.first; i < g.first + g.count; ++i) {
+            UiElement* e = items[i].element;
+            const Rect r = e->screenRect(engine);
+            switch (items[i].kind) {
+            case UiLists::Kind::Image: {
+                auto* img = static_cast<UiImage*>(e);
+                ++drawn;
+                const Color tint = button ? times(img->color, button->currentColor()) : img->color;
+                const bool textured = p.useTexture(img->sprite);
+                if (!textured) p.usePlain();
+                const float amount = img->fillAmount();
+                if (img->imageType == UiImage::Type::Filled && img->fillMethod != UiImage::FillMethod::None) {
+                    if (img->fillMethod == UiImage::FillMethod::Horizontal)
+                        p.rect({r.x, r.y, r.width * amount, r.height}, {0, 0}, {amount, 1}, tint);
+                    else if (img->fillMethod == UiImage::FillMethod::Vertical)
+                        p.rect({r.x, r.yMax() - r.height * amount, r.width, r.height * amount}, {0, 1 - amount}, {1, 1}, tint);
+                    else
+                        p.radial(r, amount, tint);
+                } else if (textured) {
+                    p.sliced(r, tint, scale);
+                } else {
+                    p.rect(r, {0, 0}, {1, 1}, tint);
                 }
+                break;
             }
-            if (button && button->focused) {
-                // The keys' focus: a frame just outside the button.
-                const Rect r = button->screenRect(engine);
-                const float f = std::max(2.0f, std::round(3 * scale));
+            case UiLists::Kind::Scrollbar: {
+                auto* bar = static_cast<UiScrollbar*>(e);
+                drawn += 2;
                 p.usePlain();
-                p.rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
-                p.rect({r.x - f, r.yMax(), r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
-                p.rect({r.x - f, r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
-                p.rect({r.xMax(), r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+                p.rect(r, {0, 0}, {1, 1}, bar->color);
+                const Color handle = bar->interactable ? bar->handleColor : times(bar->handleColor, {1, 1, 1, 0.5f});
+                p.rect(bar->handleRect(engine), {0, 0}, {1, 1}, handle);
+                break;
             }
-        },
-        false);
+            case UiLists::Kind::Button:
+                if (g.hasImage) break;
+                ++drawn;
+                p.useBuiltin("button");
+                p.sliced(r, static_cast<UiButton*>(e)->currentColor(), scale);
+                break;
+            case UiLists::Kind::Text: {
+                auto* t = static_cast<UiText*>(e);
+                ++drawn;
+                const int col = static_cast<int>(t->alignment) % 3;
+                const int row = static_cast<int>(t->alignment) / 3;
+                const int px = std::max(1, static_cast<int>(std::lround(float(t->fontSize) * scale)));
+                p.text(r, t->text, px, col, row, t->color);
+                break;
+            }
+            case UiLists::Kind::Plain: break;
+            }
+        }
+        if (button && button->focused) {
+            // The keys' focus: a frame just outside the button.
+            const Rect r = button->screenRect(engine);
+            const float f = std::max(2.0f, std::round(3 * scale));
+            p.usePlain();
+            p.rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+            p.rect({r.x - f, r.yMax(), r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);
+            p.rect({r.x - f, r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+            p.rect({r.xMax(), r.y, f, r.height}, {0, 0}, {1, 1}, button->focusColor);
+        }
+    }
     return drawn;
 }
 

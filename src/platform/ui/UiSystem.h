@@ -20,6 +20,8 @@ class UiScrollbar;
 // built-in "button" look when the object has no image, a frame around the focused button, and
 // scroll bars as their track and handle. A pointer press that hits no button takes hold of the
 // topmost draggable scroll bar under it, which follows the pointer until it is let go.
+//
+// Scene order comes from the engine's UiLists, so neither drawing nor a press walks the scene.
 class UiSystem : public EngineSystem, public ScreenLayer {
 public:
     // The button a pointer press at this screen pixel would hit, or nullptr.
