@@ -20,6 +20,7 @@ void PlayerControl::onStart() {
     moveup = movedown = nitro = false;
     euler = object().eulerAngles();
     initAccel = Input::of(engine()).acceleration();
+    showNitro();
     body_.reset(object().get<RigidBody>());
     // Checked once: without a body the vehicle stays where it is instead of failing every frame.
     if (!body_) engine().log().error("PlayerControl on " + object().path() + ": the object has no RigidBody; it will not move");
@@ -42,7 +43,12 @@ void PlayerControl::NitroRelease() {
     setShown(NitroParticals, false);
 }
 
+void PlayerControl::onDisable() { NitroRelease(); }
+
 void PlayerControl::onUpdate() {
+    // A held button that goes from the screen (the pause dialog hides the controls) is let go
+    // without a release; without this the nitro would go on burning after the pause.
+    if (nitro && Nitro && !Nitro->live()) NitroRelease();
     RigidBody* rb = body_.get();
     if (!rb) return;
     const float dt = engine().time().deltaTime;
@@ -50,22 +56,30 @@ void PlayerControl::onUpdate() {
     if (moveup) rb->addForce(forward * (normalizedSpeed * forwardForce * dt));
     if (movedown) rb->addForce(forward * (-0.5f * normalizedSpeed * forwardForce * dt));
     // One unit a frame, whatever the frame time.
-    if (nitro && NitroValue >= 1) {
+    const bool burning = nitro && NitroValue >= 1;
+    if (burning) {
         --NitroValue;
         showNitro();
         rb->addForce(forward * (normalizedSpeed * 10000 * dt));
         setShown(NitroParticals, true);
+    } else {
+        // The flame shows only while a unit burns, also when the button is held on an empty
+        // count after the offer was turned down.
+        setShown(NitroParticals, false);
     }
     if (NitroValue == 0 && PanelsHandler_GGegone::NitroControler) {
         setShown(NitroParticals, false);
         if (PanelsHandler_GGegone* p = panels()) p->Dia_GetNitros();
         nitro = false;
     }
+    // Greyed while empty; a purchase makes it work again.
+    if (NitroValue <= 0)
+        if (UiButton* b = Nitro.get(); b && b->interactable) b->interactable = false;
 }
 
 void PlayerControl::onFixedUpdate() {
     RigidBody* rb = body_.get();
-    if (!rb) return;
+    if (!rb || !tiltSteering) return;
     const float dt = engine().time().fixedDeltaTime;
     const Vec3 tilt = Input::of(engine()).acceleration() - initAccel;
     euler.y += tilt.x * turnSpeed;

@@ -31,6 +31,9 @@ public:
     std::int32_t NitroValue = 0;
     Ref<UiButton> Nitro;
     Ref<GameObject> NitroParticals;
+    // Off for a car that its own controller steers and drives (the level cars): then only the
+    // buttons' forces and the nitro act here, and the tilt leaves the car alone.
+    bool tiltSteering = true;
 
     void MoveUpPress() { moveup = true; }
     void MoveUpRelase() { moveup = false; }
@@ -43,6 +46,7 @@ public:
     void _15stars() { buyNitro(15, 400); }
 
     void onStart() override;
+    void onDisable() override;
     void onUpdate() override;
     void onFixedUpdate() override;
     unsigned needs() const override { return NeedsUpdate | NeedsFixedUpdate; }

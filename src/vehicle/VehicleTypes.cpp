@@ -11,6 +11,7 @@
 #include "vehicle/CarControllerFree.h"
 #include "vehicle/Horn.h"
 #include "vehicle/HurdleDetection.h"
+#include "vehicle/NitroGear.h"
 #include "vehicle/PickUp.h"
 #include "vehicle/PlayerControl.h"
 #include "vehicle/PlayerHealth.h"
@@ -42,6 +43,7 @@ void registerPlayerControls(TypeRegistry& types) {
         .field("NitroValue", &P::NitroValue)
         .field("Nitro", &P::Nitro)
         .field("NitroParticals", &P::NitroParticals)
+        .field("tiltSteering", &P::tiltSteering)
         .op("MoveUpPress", &P::MoveUpPress)
         .op("MoveUpRelase", &P::MoveUpRelase)
         .op("MoveDownPress", &P::MoveDownPress)
@@ -51,6 +53,8 @@ void registerPlayerControls(TypeRegistry& types) {
         .op("_5stars", &P::_5stars)
         .op("_10stars", &P::_10stars)
         .op("_15stars", &P::_15stars);
+
+    types.type<NitroGear>("NitroGear").field("control", &NitroGear::control).field("objects", &NitroGear::objects);
 
     types.type<PlayerManager>("PlayerManager")
         .field("player", &PlayerManager::player)
