@@ -39,6 +39,28 @@ frames 1
 EOF2
     run "level$n"
 done
+# Level 1's nitro burning on the highway, and its offer once the count runs out.
+cat >"$work/nitro.play" <<EOF2
+setting int level_number 1
+load GamePlay
+frames 2
+click PlayButton
+click StartButton
+frames 20
+key down Up
+wait 0.6
+key down N
+wait 0.5
+screenshot $out/level1-nitro.png
+frames 1
+until active GetMoreNitros true within 4
+key up N
+key up Up
+frames 3
+screenshot $out/dialog-nitro.png
+frames 1
+EOF2
+run nitro
 # The dialogs: the briefing and the mission, then each result opened as the game opens it.
 cat >"$work/dialogs.play" <<EOF2
 setting int level_number 0

@@ -41,7 +41,7 @@ const char* padKey(int button) {
     case SDL_CONTROLLER_BUTTON_A: return "Space";
     case SDL_CONTROLLER_BUTTON_B: return "Escape";
     case SDL_CONTROLLER_BUTTON_X: return "LeftShift";
-    case SDL_CONTROLLER_BUTTON_Y: return "Tab";
+    case SDL_CONTROLLER_BUTTON_Y: return "N"; // nitro; the next vehicle stays on the right shoulder
     case SDL_CONTROLLER_BUTTON_BACK: return "Escape";
     case SDL_CONTROLLER_BUTTON_START: return "Return";
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PageUp";
@@ -409,6 +409,7 @@ const std::vector<std::string>& WindowFrameDriver::helpLines() {
         "Space, Tab\thand brake, next vehicle",
         "Page Up, Page Down\tprevious, next vehicle",
         "C, V\tfire a bullet, a missile (combat level)",
+        "N\tnitro, held (the highway level)",
         "",
         "Arrow keys, Return\tin a dialog: choose, press a button",
         "",
@@ -418,7 +419,7 @@ const std::vector<std::string>& WindowFrameDriver::helpLines() {
         "A\thand brake; in a dialog, press",
         "B, Back\tback, pause",
         "X\traise the car; again to lower it",
-        "Y\tnext vehicle",
+        "Y\tnitro, held (the highway level)",
         "Left / right shoulder\tprevious / next vehicle",
         "Right / left stick click\tfire a bullet / a missile",
         "Start\tin a dialog, press",

@@ -27,7 +27,7 @@ namespace sc {
 //   mouse, touch     the pointer and its primary button (the first finger only)
 //   game pads        left stick: "Horizontal" / "Vertical"; right trigger adds to "Vertical"
 //                    (throttle), left trigger takes from it (brake); the right stick tilts the
-//                    accelerometer; buttons press keys: A Space, B Escape, X LeftShift, Y Tab,
+//                    accelerometer; buttons press keys: A Space, B Escape, X LeftShift, Y N,
 //                    Back Escape, Start Return, shoulders PageUp / PageDown, d-pad the arrows
 //   accelerometer    emulated: the arrow keys and the right stick tilt it (x left/right, z
 //                    forward/back), at rest (0, -1, 0); only sent when it changes, so a play

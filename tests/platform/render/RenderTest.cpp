@@ -696,11 +696,13 @@ TEST_F(RenderTest, GamePadSticksAndTriggersDriveTheAxesAndItsButtonsPressKeys) {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, 1);
     frames(2);
     EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Horizontal"), -1);
     EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Vertical"), 1);
     EXPECT_TRUE(Input::of(*engine).key("Space"));
     EXPECT_TRUE(Input::of(*engine).key("Escape"));
+    EXPECT_TRUE(Input::of(*engine).key("N")) << "Y holds the nitro";
     // A stick resting near the middle reads as centred.
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 3000);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
@@ -715,6 +717,7 @@ TEST_F(RenderTest, GamePadSticksAndTriggersDriveTheAxesAndItsButtonsPressKeys) {
     frames();
     EXPECT_FLOAT_EQ(Input::of(*engine).axisRaw("Vertical"), 0) << "a pad that goes away lets go";
     EXPECT_FALSE(Input::of(*engine).key("Escape")) << "of its buttons too";
+    EXPECT_FALSE(Input::of(*engine).key("N"));
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
