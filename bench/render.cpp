@@ -1,12 +1,13 @@
 // The windowed frame under load: 200 meshes that turn, 20 UI text labels (two of them change
 // every frame), a particle effect keeping about 50 particles, a shadowing sun, at 1280 × 720,
 // for 600 frames; prints the frame-time report. With "traffic", N of the game's traffic cars
-// (1,000 unless told) drive loops in lanes side by side under a camera that sees hundreds of
-// them, with the game's assets. Needs a display; in CI and on machines without a GPU run it
+// (1,000 unless told) drive round ring roads about a camera placed as the game's follow camera
+// is, which turns once round over the run, with the game's assets. Needs a display; in CI and on machines without a GPU run it
 // under Mesa's software renderer:
 //
 //     scripts/with-xvfb.sh build/bench_render [frames]
 //     scripts/with-xvfb.sh build/bench_render traffic [cars] [frames]
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -120,39 +121,69 @@ void buildScene(sc::Engine& engine) {
     bar.setFillAmount(0.6f);
 }
 
-// Lanes 5 m apart, ten cars a lane, each lane a long thin loop: up at x, back 2.5 m over.
-void buildTraffic(sc::Engine& engine, int cars) {
+// Turns the camera by the same angle every frame, a full circle over the run: every direction
+// of the traffic around it is seen, whatever the frame rate.
+class Turner : public sc::Behaviour {
+public:
+    float pitch = 10, yaw = 0, degreesPerFrame = 1;
+    void onUpdate() override {
+        yaw += degreesPerFrame;
+        object().setEulerAngles({pitch, yaw, 0});
+    }
+    unsigned needs() const override { return NeedsUpdate; }
+};
+
+// Square ring roads around the camera, 20 m apart, each with a lane each way and a car every
+// 14 m, out to as many rings as the cars fill: traffic all round, near and far, as a town's
+// streets would carry it. The camera sits where the game's follow camera does (4 m up, looking
+// 10 degrees down) and turns a full circle over the run.
+void buildTraffic(sc::Engine& engine, int cars, int frames) {
     using namespace sc;
-    constexpr int kPerLane = 10;
-    constexpr float kLaneLength = 100, kLaneGap = 5;
-    const int lanes = (cars + kPerLane - 1) / kPerLane;
-    const float middle = float(lanes - 1) * kLaneGap / 2;
+    constexpr float kFirstRing = 15, kRingGap = 20, kLaneOffset = 1.5f, kSpacing = 14;
+    engine.types().type<Turner>("Turner");
 
     GameObject& cam = engine.createObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.setPosition({middle, 28, -25});
-    cam.setEulerAngles({32, 0, 0});
-    cam.add<Camera>().backgroundColor = {0.45f, 0.68f, 0.92f, 1};
+    cam.setPosition({0, 4, 0});
+    cam.setEulerAngles({10, 0, 0});
+    Camera& c = cam.add<Camera>();
+    c.backgroundColor = {0.45f, 0.68f, 0.92f, 1};
+    c.farClip = 1500;
+    cam.add<Turner>().degreesPerFrame = 360.0f / float(frames);
     GameObject& sun = engine.createObject("Sun");
     sun.setEulerAngles({50, -35, 0});
     Light& light = sun.add<Light>();
     light.lightType = Light::Type::Directional;
     light.shadows = true;
 
+    const TemplateRef car = engine.templateNamed("TrafficCar");
+    int placed = 0;
+    float outer = kFirstRing;
+    for (float ring = kFirstRing; placed < cars; ring += kRingGap) {
+        for (int way = 0; way < 2 && placed < cars; ++way) {
+            // The outer lane runs round one way, the inner one the other.
+            const float a = ring + (way == 0 ? kLaneOffset : -kLaneOffset);
+            const Vec3 corners[4] = {{-a, 1, -a}, {a, 1, -a}, {a, 1, a}, {-a, 1, a}};
+            auto corner = [&](int k) { return corners[way == 0 ? k % 4 : (4 - k % 4) % 4]; };
+            const int here = std::min(cars - placed, int(8 * a / kSpacing));
+            for (int i = 0; i < here; ++i, ++placed) {
+                const float t = float(i) * kSpacing;
+                const int edge = int(t / (2 * a));
+                const Vec3 from = corner(edge), to = corner(edge + 1);
+                const Vec3 at = from + (to - from) * ((t - float(edge) * 2 * a) / (2 * a));
+                GameObject& o = engine.instantiate(car, at, Quat(1, 0, 0, 0));
+                o.get<WaypointMover>()->setPoints({to, corner(edge + 2), corner(edge + 3), corner(edge + 4)});
+            }
+        }
+        outer = ring + kLaneOffset;
+    }
+
     GameObject& ground = engine.createObject("Ground");
-    ground.setLocalScale({float(lanes) * kLaneGap / 10 + 4, 1, kLaneLength / 10 + 4});
-    ground.setPosition({middle, 0, kLaneLength / 2});
+    ground.setLocalScale({(outer + 20) / 5, 1, (outer + 20) / 5});
     ground.add<PlaneCollider>();
     MeshRenderer& g = ground.add<MeshRenderer>();
     g.mesh = "plane";
     g.materials = {engine.resources().material("Asphalt")};
-
-    const TemplateRef car = engine.templateNamed("TrafficCar");
-    for (int i = 0; i < cars; ++i) {
-        const float x = float(i / kPerLane) * kLaneGap, z = float(i % kPerLane) * (kLaneLength / kPerLane);
-        GameObject& o = engine.instantiate(car, Vec3(x, 1, z), Quat(1, 0, 0, 0));
-        o.get<WaypointMover>()->setPoints({{x, 1, kLaneLength}, {x + 2.5f, 1, kLaneLength}, {x + 2.5f, 1, 0}, {x, 1, 0}});
-    }
 }
 
 } // namespace
@@ -179,7 +210,7 @@ int main(int argc, char** argv) {
     if (traffic) setUpAsTheGame(log, *engine); // the game's types and assets, which its cars need
     else sc::installPlatform(*engine);
     engine->targetFrameRate = 0; // the report is about the work, so do not wait between frames
-    if (traffic) buildTraffic(*engine, cars);
+    if (traffic) buildTraffic(*engine, cars, frames);
     else buildScene(*engine);
 
     sc::FrameReport report, cpu;
