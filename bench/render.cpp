@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
     }
     const auto& s = driver->renderer().stats();
     std::cout << "renderer " << driver->window().glRenderer() << ", " << engine->screenWidth() << "x" << engine->screenHeight()
-              << ", " << s.meshes << " meshes, " << s.texts << " texts, " << s.particles << " particles, " << s.drawCalls
-              << " draw calls a frame\n"
+              << ", " << s.meshes << " meshes, " << s.texts << " texts, " << s.particles << " particles, " << s.instances
+              << " parts drawn in the view, " << s.drawCalls << " draw calls a frame\n"
               << report.text() << "main thread: median " << cpu.summary().medianMs << " ms, p99 " << cpu.summary().p99Ms
               << " ms of processor time a frame\n";
     engine.reset();

@@ -324,6 +324,7 @@ struct MeshGpu {
     GLsizei count = 0;
     float radius = 0; // of the sphere about the origin that holds it
     std::vector<std::pair<GLint, GLsizei>> parts; // first vertex and count, each drawn in its own material
+    const MeshGpu* coarse = nullptr; // the same shape with fewer facets, in the same parts; none: itself
 };
 
 struct TextureGpu {
@@ -391,6 +392,11 @@ struct Batch {
     float reach; // how far from the camera its nearest instance's far side lies
 };
 
+// A part drawn where its bounding sphere is fewer pixels (or shadow map texels) across than this
+// takes its mesh's coarse form; one under a pixel across is left out.
+constexpr float kCoarsePixels = 16;
+constexpr float kLeastPixels = 1;
+
 // One part of one mesh renderer, as found in this frame's walk.
 struct MeshDraw {
     const MeshGpu* mesh;
@@ -402,6 +408,13 @@ struct MeshDraw {
     Vec3 emission;
     const TextureGpu* texture;
     bool castShadows;
+};
+
+// A part picked for this view or the shadow map, in the mesh it is drawn with there.
+struct Pick {
+    float depth; // the order in its batch
+    const MeshDraw* draw;
+    const MeshGpu* mesh;
 };
 
 struct SpriteDraw {
@@ -438,7 +451,7 @@ struct GlRenderer::Impl {
     std::vector<MeshDraw> opaque, blended;
     std::vector<SpriteDraw> sprites;
     std::vector<const Light*> lamps, shownLamps;
-    std::vector<std::pair<float, const MeshDraw*>> order, casters, blendedOrder;
+    std::vector<Pick> order, casters, blendedOrder;
     std::vector<Batch> batches, shadowBatches;
     struct MaterialLook {
         std::string textureName;
@@ -453,6 +466,7 @@ struct GlRenderer::Impl {
     int sceneW = 0, sceneH = 0;
 
     std::map<std::string, MeshGpu, std::less<>> meshes;
+    std::map<std::string, MeshGpu, std::less<>> coarseMeshes; // by the name of the shape they stand for
     std::map<const Texture*, TextureGpu> textures;
     std::map<std::string, TextGpu> texts;
     std::string textKey;
@@ -517,6 +531,10 @@ struct GlRenderer::Impl {
         if (!ownsContextObjects || (hadToken() && contextLife.expired())) return;
         programs.release();
         for (auto& [n, m] : meshes) {
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteVertexArrays(1, &m.vao);
+        }
+        for (auto& [n, m] : coarseMeshes) {
             glDeleteBuffers(1, &m.vbo);
             glDeleteVertexArrays(1, &m.vao);
         }
@@ -609,7 +627,10 @@ struct GlRenderer::Impl {
             if (box == meshes.end()) box = meshes.emplace("box", upload(*ProceduralMesh::buildParts("box"))).first;
             return &meshes.emplace(r.mesh, box->second).first->second;
         }
-        return &meshes.emplace(r.mesh, upload(*built)).first->second;
+        MeshGpu& made = meshes.emplace(r.mesh, upload(*built)).first->second;
+        if (auto coarse = ProceduralMesh::buildCoarse(r.mesh); coarse && coarse->parts.size() == made.parts.size())
+            made.coarse = &coarseMeshes.emplace(r.mesh, upload(*coarse)).first->second;
+        return &made;
     }
 
     MeshGpu upload(const ProceduralMesh::Mesh& built) {
@@ -860,6 +881,18 @@ struct GlRenderer::Impl {
     // `warm`: everything drawn, none left out by the view, with the lamps' program (1) or
     // without (0); -1 for a frame of play.
     void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm = -1);
+    // What one camera's view needs to tell the parts it draws from those it leaves out.
+    struct View {
+        Vec3 camPos, forward;
+        float pixelsPerMetre; // across, for something a metre away
+        float fogEnd;         // infinite without fog
+        float texelsPerMetre; // of the shadow map
+    };
+    // This view's instances, in the view's batches and the shadow map's; returns where the
+    // blended batches begin.
+    size_t batchInstances(const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
+                          const std::vector<const Light*>& shown, const Vec3* lampAt);
+
     void collect(Engine& engine, const Light*& sun);
     void prepare(Engine& engine);
     void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
@@ -1097,6 +1130,90 @@ void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Li
     glEnable(GL_CULL_FACE);
 }
 
+// The mesh a part is drawn with at that size (pixels or shadow map texels across its bounding
+// sphere): its coarse form when small, none when under a pixel.
+static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across) {
+    if (across < kLeastPixels) return nullptr;
+    return across < kCoarsePixels && mesh->coarse ? mesh->coarse : mesh;
+}
+
+size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
+                                        const std::vector<const Light*>& shown, const Vec3* lampAt) {
+    // The instances of this frame: for the shadow map, those that cast into it; for the view,
+    // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
+    // the depth test spares what they hide; then the blended ones, grouped the same way and
+    // farthest first in each group. Past the fog's end a part is the fog's colour all over, as
+    // the far ground and the haze behind it are: it is left out. Small parts take their mesh's
+    // coarse form, and those under a pixel are left out.
+    order.clear();
+    casters.clear();
+    blendedOrder.clear();
+    const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
+    auto pick = [&](const MeshDraw& d, bool blend) {
+        const float depth = glm::dot(d.centre - v.camPos, v.forward);
+        if (warming) {
+            (blend ? blendedOrder : order).push_back({blend ? -glm::length(d.centre - v.camPos) : depth, &d, d.mesh});
+        } else if (depth - d.radius < v.fogEnd && seen.sees(d.centre, d.radius)) {
+            // Inside its sphere the part may fill the view.
+            const float across = depth > d.radius ? 2 * d.radius * v.pixelsPerMetre / depth : INFINITY;
+            if (const MeshGpu* m = meshAtSize(d.mesh, across))
+                (blend ? blendedOrder : order).push_back({blend ? -glm::length(d.centre - v.camPos) : depth, &d, m});
+        }
+        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius)))
+            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre)) casters.push_back({0.0f, &d, m});
+    };
+    for (const MeshDraw& d : opaque) pick(d, false);
+    for (const MeshDraw& d : blended) pick(d, true);
+    auto grouped = [](const Pick& x, const Pick& y) {
+        const MeshDraw &a = *x.draw, &b = *y.draw;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (a.part != b.part) return a.part < b.part;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.placed->mirrored != b.placed->mirrored) return a.placed->mirrored < b.placed->mirrored;
+        return x.depth < y.depth;
+    };
+    std::sort(order.begin(), order.end(), grouped);
+    std::sort(casters.begin(), casters.end(), grouped);
+    std::sort(blendedOrder.begin(), blendedOrder.end(), grouped);
+
+    instances.clear();
+    batches.clear();
+    shadowBatches.clear();
+    auto add = [&](std::vector<Batch>& into, const Pick& p, bool withLamps) {
+        const MeshDraw& d = *p.draw;
+        const Batch* last = into.empty() ? nullptr : &into.back();
+        if (!last || last->mesh != p.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
+            into.push_back({p.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0, p.depth + d.radius});
+        else if (warming)
+            return; // one of each look is enough to build its program
+        ++into.back().count;
+        Instance in;
+        std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
+        const float color[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
+        std::copy_n(color, 4, in.color);
+        const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
+        std::copy_n(emission, 4, in.emission);
+        std::copy_n(d.placed->normal, 12, in.normal);
+        int n = 0;
+        if (withLamps)
+            for (size_t i = 0; i < shown.size() && n < kLampsPerObject; ++i)
+                if (glm::length(lampAt[i] - d.centre) < shown[i]->range + d.radius) in.lights[n++] = float(i);
+        for (; n < kLampsPerObject; ++n) in.lights[n] = -1;
+        instances.push_back(in);
+    };
+    for (const Pick& p : casters) add(shadowBatches, p, false);
+    const size_t cast = instances.size();
+    for (const Pick& p : order) add(batches, p, true);
+    // Near, small things first and the ground and long roads last, so that the depth test
+    // spares most of what they would shade under the cars and buildings: a software renderer
+    // pays for every pixel it shades.
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
+    const size_t firstBlended = batches.size();
+    for (const Pick& p : blendedOrder) add(batches, p, true);
+    stats.instances += int(instances.size() - cast);
+    return firstBlended;
+}
+
 void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm) {
     const Mat4 view = cam.viewMatrix();
     const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
@@ -1156,67 +1273,11 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         std::copy_n(v4[2], 4, lampDirData + i * 4);
     }
 
-    // The instances of this frame: for the shadow map, those that cast into it; for the view,
-    // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
-    // the depth test spares what they hide; then the blended ones, grouped the same way and
-    // farthest first in each group.
-    order.clear();
-    casters.clear();
-    blendedOrder.clear();
+    const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2);
     const bool warming = warm >= 0;
-    const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
-    for (const MeshDraw& d : opaque) {
-        if (warming || seen.sees(d.centre, d.radius)) order.push_back({glm::dot(d.centre - camPos, camForward), &d});
-        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
-    }
-    for (const MeshDraw& d : blended) {
-        if (warming || seen.sees(d.centre, d.radius)) blendedOrder.push_back({-glm::length(d.centre - camPos), &d});
-        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius))) casters.push_back({0.0f, &d});
-    }
-    auto grouped = [](const auto& x, const auto& y) {
-        const MeshDraw &a = *x.second, &b = *y.second;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.part != b.part) return a.part < b.part;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.placed->mirrored != b.placed->mirrored) return a.placed->mirrored < b.placed->mirrored;
-        return x.first < y.first;
-    };
-    std::sort(order.begin(), order.end(), grouped);
-    std::sort(casters.begin(), casters.end(), grouped);
-    std::sort(blendedOrder.begin(), blendedOrder.end(), grouped);
-
-    instances.clear();
-    batches.clear();
-    shadowBatches.clear();
-    auto add = [&](std::vector<Batch>& into, const MeshDraw& d, float depth, bool withLamps) {
-        const Batch* last = into.empty() ? nullptr : &into.back();
-        if (!last || last->mesh != d.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
-            into.push_back({d.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0, depth + d.radius});
-        else if (warming)
-            return; // one of each look is enough to build its program
-        ++into.back().count;
-        Instance in;
-        std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
-        const float color[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
-        std::copy_n(color, 4, in.color);
-        const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
-        std::copy_n(emission, 4, in.emission);
-        std::copy_n(d.placed->normal, 12, in.normal);
-        int n = 0;
-        if (withLamps)
-            for (size_t i = 0; i < shownLamps.size() && n < kLampsPerObject; ++i)
-                if (glm::length(lampAt[i] - d.centre) < shownLamps[i]->range + d.radius) in.lights[n++] = float(i);
-        for (; n < kLampsPerObject; ++n) in.lights[n] = -1;
-        instances.push_back(in);
-    };
-    for (auto& [depth, d] : casters) add(shadowBatches, *d, depth, false);
-    for (auto& [depth, d] : order) add(batches, *d, depth, true);
-    // Near, small things first and the ground and long roads last, so that the depth test
-    // spares most of what they would shade under the cars and buildings: a software renderer
-    // pays for every pixel it shades.
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
-    const size_t firstBlended = batches.size();
-    for (auto& [depth, d] : blendedOrder) add(batches, *d, depth, true);
+    const View sight{camPos, camForward, float(h) / (2 * tanHalf), settings.fog ? settings.fogEnd : INFINITY,
+                     float(shadowSize) / std::max(1.0f, settings.shadowDistance)};
+    const size_t firstBlended = batchInstances(sight, seen, lit, shadows, warming, shownLamps, lampAt);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 

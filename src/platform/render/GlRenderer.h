@@ -65,6 +65,7 @@ public:
         // uiElements: what the layers over the scene drew; guiQuads: those over the frame.
         int cameras = 0, meshes = 0, particles = 0, sprites = 0, uiElements = 0, texts = 0, guiQuads = 0;
         int drawCalls = 0;
+        int instances = 0; // parts drawn in the views (the shadow map's not counted)
     };
 
     // Low for software renderers and low-end mobile GPUs, High for the rest.

@@ -13,6 +13,8 @@ using V = ProceduralMesh::Vertex;
 constexpr float kPi = std::numbers::pi_v<float>;
 // Round shapes go round in this many facets: few enough to read as low-poly and to draw fast.
 constexpr int kSides = 12;
+// The coarse forms, for shapes seen a few pixels across, go round in this many.
+constexpr int kCoarseSides = 6;
 
 // Adds a flat triangle, turning it so that it faces away from `inside`.
 void tri(std::vector<V>& out, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc, Vec3 inside) {
@@ -94,22 +96,20 @@ std::vector<V> lathe(const std::vector<Vec2>& profile, int sides, bool capEnds) 
     return out;
 }
 
-std::vector<V> cylinder() { return lathe({{0.5f, -1}, {0.5f, 1}}, kSides, true); }
+std::vector<V> cylinder(int sides = kSides) { return lathe({{0.5f, -1}, {0.5f, 1}}, sides, true); }
 
-std::vector<V> sphere() {
+std::vector<V> sphere(int sides = kSides, int rings = 8) {
     std::vector<Vec2> profile;
-    const int rings = 8;
     for (int i = 0; i <= rings; ++i) {
         const float a = -kPi / 2 + kPi * float(i) / float(rings);
         profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
     }
     profile.front().x = profile.back().x = 0;
-    return lathe(profile, kSides, false);
+    return lathe(profile, sides, false);
 }
 
-std::vector<V> capsule() {
+std::vector<V> capsule(int sides = kSides, int cap = 3) {
     std::vector<Vec2> profile;
-    const int cap = 3;
     for (int i = 0; i <= cap; ++i) { // bottom half-sphere, pole first
         const float a = -kPi / 2 + (kPi / 2) * float(i) / float(cap);
         profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
@@ -119,7 +119,7 @@ std::vector<V> capsule() {
         profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     profile.front().x = profile.back().x = 0;
-    return lathe(profile, kSides, false);
+    return lathe(profile, sides, false);
 }
 
 // A box with its edges and corners cut off by `c`, so that it reads as rounded in flat light.
@@ -168,9 +168,9 @@ std::vector<V> roundedBox() {
 }
 
 // A wheel 1 across and 1 wide along x: the tyre, then the rims on both sides (a second part).
-std::vector<V> wheel(std::vector<int>& parts) {
-    std::vector<V> tyre = lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, kSides, true);
-    std::vector<V> rims = lathe({{0.3f, -0.52f}, {0.3f, 0.52f}}, 8, true);
+std::vector<V> wheel(std::vector<int>& parts, int sides = kSides, int rimSides = 8) {
+    std::vector<V> tyre = lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, sides, true);
+    std::vector<V> rims = lathe({{0.3f, -0.52f}, {0.3f, 0.52f}}, rimSides, true);
     // Only the rims' caps show outside the tyre; its band stays hidden inside.
     std::erase_if(rims, [](const V& v) { return std::fabs(v.normal.y) < 0.5f; });
     auto onX = [](std::vector<V>& vs) { // the lathe's axis is y; a wheel turns about x
@@ -241,6 +241,18 @@ std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildParts(std::string_view 
     else if (shape == "cabin") m.vertices = cabin(m.parts);
     else if (shape == "prism") m.vertices = prism();
     else if (shape == "cone") m.vertices = cone();
+    else return std::nullopt;
+    if (m.parts.empty()) m.parts = {int(m.vertices.size())};
+    return m;
+}
+
+std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildCoarse(std::string_view shape) {
+    Mesh m;
+    if (shape == "roundedBox") m.vertices = box(); // its cut edges are under a pixel or two by then
+    else if (shape == "wheel") m.vertices = wheel(m.parts, kCoarseSides, kCoarseSides);
+    else if (shape == "cylinder") m.vertices = cylinder(kCoarseSides);
+    else if (shape == "sphere") m.vertices = sphere(kCoarseSides, 4);
+    else if (shape == "capsule") m.vertices = capsule(kCoarseSides, 1);
     else return std::nullopt;
     if (m.parts.empty()) m.parts = {int(m.vertices.size())};
     return m;

@@ -107,6 +107,33 @@ TEST(ProceduralMeshTest, PartsCoverTheMeshInWholeTriangles) {
     EXPECT_GT(rimX, 0.5f);
 }
 
+// A coarse form stands in for its shape far away: the same parts, in the same box, fewer
+// triangles in each part, closed and turned out as the shape is.
+TEST(ProceduralMeshTest, CoarseFormsKeepTheShapesPartsAndSizeWithFewerTriangles) {
+    for (const char* shape : {"roundedBox", "wheel", "cylinder", "sphere", "capsule"}) {
+        SCOPED_TRACE(shape);
+        const auto fine = *ProceduralMesh::buildParts(shape);
+        const auto coarse = ProceduralMesh::buildCoarse(shape);
+        ASSERT_TRUE(coarse);
+        ASSERT_EQ(coarse->parts.size(), fine.parts.size());
+        for (size_t k = 0; k < fine.parts.size(); ++k) EXPECT_LT(coarse->parts[k], fine.parts[k]) << "part " << k;
+        const Bounds a = boundsOf(fine.vertices), b = boundsOf(coarse->vertices);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.lo[i], a.lo[i], 0.07f);
+            EXPECT_NEAR(b.hi[i], a.hi[i], 0.07f);
+        }
+        Vec3 sum(0.0f);
+        const auto& v = coarse->vertices;
+        for (size_t i = 0; i + 2 < size_t(coarse->parts[0]); i += 3) {
+            const Vec3 p = v[i].position, q = v[i + 1].position, r = v[i + 2].position;
+            sum += glm::cross(q - p, r - p) * 0.5f;
+            EXPECT_GT(glm::dot(v[i].normal, (p + q + r) / 3.0f), 0.0f) << "triangle " << i / 3;
+        }
+        EXPECT_LT(glm::length(sum), 1e-4f);
+    }
+    for (const char* shape : {"box", "cabin", "plane", "teapot"}) EXPECT_FALSE(ProceduralMesh::buildCoarse(shape)) << shape;
+}
+
 TEST(ProceduralMeshTest, UnknownShapeHasNoMesh) { EXPECT_FALSE(ProceduralMesh::build("teapot")); }
 
 } // namespace

@@ -373,6 +373,59 @@ TEST_F(RenderTest, FogBlendsTowardTheSkyColour) {
     EXPECT_GT(skyBeside.r, img.pixel(640, 2).r + 0.1f);
 }
 
+// Past the fog's end a part is the fog's colour all over, like the haze behind it, and one under
+// a pixel across shows nothing: both are left out; the view's counts say what was drawn.
+TEST_F(RenderTest, PartsPastTheFogsEndOrUnderAPixelAcrossAreLeftOut) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    GameObject& box = engine->createObject("Box");
+    box.add<MeshRenderer>();
+    const float fogEnd = driver->renderer().settings().fogEnd;
+    const float radius = 4 * std::sqrt(3.0f) / 2; // of a box 4 m on a side
+    struct Case {
+        const char* what;
+        float z, side;
+        int drawn;
+    };
+    const std::vector<Case> cases = {
+        {"just inside the fog's end", fogEnd + radius - 1, 4, 1},
+        {"wholly past the fog's end", fogEnd + radius + 1, 4, 0},
+        {"a few pixels across", 60, 0.2f, 1},
+        {"under a pixel across", 60, 0.02f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.setPosition({0, 0, c.z});
+        box.setLocalScale(Vec3(c.side));
+        frames();
+        EXPECT_EQ(driver->renderer().stats().instances, c.drawn);
+    }
+}
+
+// Blended parts of one mesh go in one instanced draw, farthest first, as separate draws would:
+// the nearer glass tints what shows through it, not the other way about.
+TEST_F(RenderTest, OverlappingGlassInOneBatchBlendsFarthestFirst) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {1, 1, 1, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    auto glass = [&](const char* name, Color color, float z, float side) {
+        Material m;
+        m.name = name;
+        m.color = color;
+        GameObject& o = engine->createObject(name);
+        o.setPosition({0, 0, z});
+        o.setLocalScale(Vec3(side));
+        o.add<MeshRenderer>().materials = {std::make_shared<Material>(m)};
+    };
+    // The near one first, so that drawing in the order they were made would be wrong.
+    glass("Blue", {0, 0, 1, 0.5f}, 3, 1);
+    glass("Red", {1, 0, 0, 0.5f}, 6, 3);
+    const Color middle = shot().pixel(640, 360);
+    EXPECT_EQ(driver->renderer().stats().instances, 2);
+    EXPECT_GT(middle.b, middle.r + 0.05f) << middle.r << ", " << middle.g << ", " << middle.b;
+    EXPECT_GT(middle.r, middle.g + 0.05f) << "the red glass shows through the blue";
+}
+
 TEST_F(RenderTest, ATexturedRoadIsNotOneColourAndAPlainOneIs) {
     GameObject& cam = engine->createObject("Camera");
     cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
