@@ -30,6 +30,10 @@ Rect UiElement::designRect() const {
             parent = e->designRect();
             break;
         }
+    return designRectIn(parent);
+}
+
+Rect UiElement::designRectIn(const Rect& parent) const {
     const Placement& pl = placement();
     const Vec2 origin(parent.x, parent.y), extent(parent.width, parent.height);
     const Vec2 lo = origin + pl.anchorMin * extent;

@@ -54,6 +54,8 @@ public:
 
     // In design space.
     Rect designRect() const;
+    // In design space, given its parent rectangle there.
+    Rect designRectIn(const Rect& parent) const;
     // In the engine's screen pixels.
     Rect screenRect(const Engine& engine) const;
 

@@ -20,6 +20,15 @@ std::uint32_t indexIn(const std::vector<std::unique_ptr<Component>>& list, const
 
 bool before(const GameObject* a, const GameObject* b) { return std::less<const GameObject*>()(a, b); }
 
+} // namespace
+
+struct UiLists::ByObject {
+    bool operator()(const Key& k, const GameObject* o) const { return before(&k.item.element->object(), o); }
+    bool operator()(const GameObject* o, const Key& k) const { return before(o, &k.item.element->object()); }
+};
+
+namespace {
+
 UiLists::Kind kindOf(UiElement& e) {
     if (dynamic_cast<UiImage*>(&e)) return UiLists::Kind::Image;
     if (dynamic_cast<UiScrollbar*>(&e)) return UiLists::Kind::Scrollbar;
@@ -90,59 +99,58 @@ void UiLists::placeNodes(const Engine& engine) {
     }
 }
 
-std::uint32_t UiLists::indexOf(const GameObject& o) const {
-    const Node key{o.parent(), &o, 0};
-    const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), key, [](const Node& a, const Node& b) {
-        return a.parent != b.parent ? before(a.parent, b.parent) : before(a.object, b.object);
-    });
-    return it != nodes_.end() && it->object == &o ? it->index : 0;
-}
-
 void UiLists::rebuild(const Engine& engine) {
     dirty_ = false;
     reparentingsSeen_ = engine.reparentings();
     ++rebuilds_;
 
     placeNodes(engine);
+    // Each parent's children that lead to elements, in their order.
+    std::sort(nodes_.begin(), nodes_.end(), [](const Node& a, const Node& b) {
+        return a.parent != b.parent ? before(a.parent, b.parent) : a.index < b.index;
+    });
+    // Each object's elements, in the order of its components.
     keys_.clear();
-    path_.clear();
-    for (const Item& i : live_) {
-        const GameObject& o = i.element->object();
-        Key k{i, static_cast<std::uint32_t>(path_.size()), 0, indexIn(o.components(), i.element)};
-        for (const GameObject* at = &o; at; at = at->parent()) path_.push_back(indexOf(*at));
-        k.pathCount = static_cast<std::uint32_t>(path_.size()) - k.pathFirst;
-        std::reverse(path_.begin() + k.pathFirst, path_.end());
-        keys_.push_back(k);
-    }
-    // Scene order: an object's path before any longer one it begins (its children's).
-    std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-        const auto pa = path_.begin() + a.pathFirst, pb = path_.begin() + b.pathFirst;
-        const auto [ma, mb] = std::mismatch(pa, pa + a.pathCount, pb, pb + b.pathCount);
-        if (ma != pa + a.pathCount && mb != pb + b.pathCount) return *ma < *mb;
-        if (a.pathCount != b.pathCount) return a.pathCount < b.pathCount;
-        return a.component < b.component;
+    for (const Item& i : live_) keys_.push_back({i, indexIn(i.element->object().components(), i.element)});
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+        const GameObject *oa = &a.item.element->object(), *ob = &b.item.element->object();
+        return oa != ob ? before(oa, ob) : a.component < b.component;
     });
 
     items_.clear();
     groups_.clear();
     buttons_.clear();
     scrollbars_.clear();
-    const GameObject* current = nullptr;
-    for (const Key& k : keys_) {
-        UiElement* e = k.item.element;
-        if (&e->object() != current) {
-            current = &e->object();
-            groups_.push_back({static_cast<std::uint32_t>(items_.size()), 0, nullptr, false});
+    visit(nullptr, kScreen);
+}
+
+// Scene order: each object, then what is below it, from the roots down.
+void UiLists::visit(const GameObject* parent, std::int32_t placedIn) {
+    const auto [first, last] = std::equal_range(nodes_.begin(), nodes_.end(), Node{parent, nullptr, 0},
+                                                [](const Node& a, const Node& b) { return before(a.parent, b.parent); });
+    for (auto node = first; node != last; ++node) {
+        const GameObject* o = node->object;
+        std::int32_t below = placedIn;
+        const auto [from, to] = std::equal_range(keys_.begin(), keys_.end(), o, ByObject{});
+        if (from != to) {
+            below = static_cast<std::int32_t>(groups_.size());
+            Group g{static_cast<std::uint32_t>(items_.size()), 0, nullptr, false, placedIn};
+            for (auto k = from; k != to; ++k) {
+                UiElement* e = k->item.element;
+                items_.push_back(k->item);
+                ++g.count;
+                if (k->item.kind == Kind::Image) g.hasImage = true;
+                if (k->item.kind == Kind::Button) {
+                    g.button = static_cast<UiButton*>(e);
+                    buttons_.push_back(g.button);
+                }
+                if (k->item.kind == Kind::Scrollbar) scrollbars_.push_back(static_cast<UiScrollbar*>(e));
+            }
+            groups_.push_back(g);
+        } else if (o->get<UiElement>()) {
+            below = kAsk;
         }
-        Group& g = groups_.back();
-        items_.push_back(k.item);
-        ++g.count;
-        if (k.item.kind == Kind::Image) g.hasImage = true;
-        if (k.item.kind == Kind::Button) {
-            g.button = static_cast<UiButton*>(e);
-            buttons_.push_back(g.button);
-        }
-        if (k.item.kind == Kind::Scrollbar) scrollbars_.push_back(static_cast<UiScrollbar*>(e));
+        visit(o, below);
     }
 }
 

@@ -30,7 +30,13 @@ public:
         std::uint32_t first = 0, count = 0; // in items()
         UiButton* button = nullptr;         // its last live button: it tints the object's images
         bool hasImage = false;              // a button with an image takes its look from it
+        // Where the object's rectangle is placed: in the group of that index (the nearest
+        // ancestor with an element, when it has a live one), in the whole design screen
+        // (kScreen: no ancestor has an element), or as designRect() finds it (kAsk: the nearest
+        // has none live, so nothing here hears when it changes).
+        std::int32_t parent = kScreen;
     };
+    static constexpr std::int32_t kScreen = -1, kAsk = -2;
 
     // The engine's lists; made the first time they are asked for.
     static UiLists& of(Engine& engine);
@@ -51,12 +57,11 @@ public:
     static constexpr std::size_t kNone = ~std::size_t(0);
 
 private:
-    // An element with its object's place in the tree: the indices among siblings from the
-    // root down, a run of `path`.
     struct Key {
         Item item;
-        std::uint32_t pathFirst, pathCount, component;
+        std::uint32_t component; // its place among its object's components
     };
+    struct ByObject;
     // An object on the way from a live element up to its root, and its place among its siblings.
     struct Node {
         const GameObject* parent;
@@ -65,7 +70,7 @@ private:
     };
     void rebuild(const Engine& engine);
     void placeNodes(const Engine& engine);
-    std::uint32_t indexOf(const GameObject& o) const;
+    void visit(const GameObject* parent, std::int32_t placedIn);
     static std::size_t& slotOf(UiElement& e);
 
     std::vector<Item> live_; // in no order; each element keeps its slot
@@ -74,7 +79,6 @@ private:
     std::uint64_t rebuilds_ = 0;
     std::vector<Node> nodes_;
     std::vector<Key> keys_;
-    std::vector<std::uint32_t> path_;
     std::vector<Item> items_;
     std::vector<Group> groups_;
     std::vector<UiButton*> buttons_;

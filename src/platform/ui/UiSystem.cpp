@@ -144,11 +144,21 @@ int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
     UiLists& lists = UiLists::of(engine);
     lists.update(engine);
     const std::vector<UiLists::Item>& items = lists.items();
-    for (const UiLists::Group& g : lists.groups()) {
+    const std::vector<UiLists::Group>& groups = lists.groups();
+    // Parents come first, so each object's rectangle is placed in its parent's, found once.
+    designRects_.resize(groups.size());
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        const UiLists::Group& g = groups[gi];
+        const UiElement& first = *items[g.first].element;
+        const Rect design = g.parent >= 0                ? first.designRectIn(designRects_[std::size_t(g.parent)])
+                            : g.parent == UiLists::kScreen ? first.designRectIn({0, 0, kDesignWidth, kDesignHeight})
+                                                           : first.designRect();
+        designRects_[gi] = design;
+        // An object's elements share one placement.
+        const Rect r = UiElement::designToScreen(design, engine.screenWidth(), engine.screenHeight());
         UiButton* button = g.button;
         for (std::uint32_t i = g.first; i < g.first + g.count; ++i) {
             UiElement* e = items[i].element;
-            const Rect r = e->screenRect(engine);
             switch (items[i].kind) {
             case UiLists::Kind::Image: {
                 auto* img = static_cast<UiImage*>(e);
@@ -200,7 +210,6 @@ int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
         }
         if (button && button->focused) {
             // The keys' focus: a frame just outside the button.
-            const Rect r = button->screenRect(engine);
             const float f = std::max(2.0f, std::round(3 * scale));
             p.usePlain();
             p.rect({r.x - f, r.y - f, r.width + 2 * f, f}, {0, 0}, {1, 1}, button->focusColor);

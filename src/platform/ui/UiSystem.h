@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ScreenLayer.h"
 
@@ -44,6 +47,7 @@ private:
     Ref<UiButton> pressed_;
     Ref<UiScrollbar> dragged_;
     std::vector<Ref<UiButton>> keyPressed_; // held down by their key
+    std::vector<Rect> designRects_;         // this draw's, by UiLists group
 };
 
 // Gives the engine the UI kit's servers, each once: this one, drawn over the scene, the GUI

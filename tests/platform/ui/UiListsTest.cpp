@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,23 +21,35 @@ namespace sc::test {
 namespace {
 
 // Every element's colour carries its number in red (n / 1000), so that what is painted can be
-// read back as the numbers of the elements, in the order painted.
+// read back as the numbers of the elements, in the order painted, each with its rectangle.
+struct Shape {
+    int number;
+    Rect r;
+    bool operator==(const Shape& o) const {
+        auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+        return number == o.number && near(r.x, o.r.x) && near(r.y, o.r.y) && near(r.width, o.r.width) &&
+               near(r.height, o.r.height);
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Shape& s) {
+        return out << s.number << " at " << s.r.x << "," << s.r.y << " " << s.r.width << "x" << s.r.height;
+    }
+};
+
+int numberOf(Color c) { return static_cast<int>(std::lround(c.r * 1000)); }
+
 class NumberPainter final : public ScreenPainter {
 public:
-    std::vector<int> painted;
+    std::vector<Shape> painted;
     int screenWidth() const override { return 1280; }
     int screenHeight() const override { return 720; }
     bool useTexture(const TextureRef&) override { return false; }
     void usePlain() override {}
     void useBuiltin(const std::string&) override {}
-    void rect(const Rect&, Vec2, Vec2, Color c) override { note(c); }
-    void quad(const Vec3 (&)[4], Vec2, Vec2, Color c) override { note(c); }
-    void sliced(const Rect&, Color c, float) override { note(c); }
-    void radial(const Rect&, float, Color c) override { note(c); }
-    void text(const Rect&, const std::string&, int, int, int, Color c) override { note(c); }
-
-private:
-    void note(Color c) { painted.push_back(static_cast<int>(std::lround(c.r * 1000))); }
+    void rect(const Rect& r, Vec2, Vec2, Color c) override { painted.push_back({numberOf(c), r}); }
+    void quad(const Vec3 (&)[4], Vec2, Vec2, Color c) override { painted.push_back({numberOf(c), {}}); }
+    void sliced(const Rect& r, Color c, float) override { painted.push_back({numberOf(c), r}); }
+    void radial(const Rect& r, float, Color c) override { painted.push_back({numberOf(c), r}); }
+    void text(const Rect& r, const std::string&, int, int, int, Color c) override { painted.push_back({numberOf(c), r}); }
 };
 
 // Shows the object it is told to.
@@ -78,8 +91,8 @@ protected:
     }
     // What the walk would paint: an object's button tints its images and is not drawn itself
     // when it has one; a scroll bar paints its track, then its handle.
-    std::vector<int> walkPainting() const {
-        std::vector<int> out;
+    std::vector<Shape> walkPainting() const {
+        std::vector<Shape> out;
         engine.forEachObject(
             [&](GameObject& o) {
                 const UiButton* button = nullptr;
@@ -89,40 +102,50 @@ protected:
                     if (dynamic_cast<UiImage*>(c.get()) && c->enabled()) hasImage = true;
                 }
                 for (auto& c : o.components()) {
-                    if (!c->enabled()) continue;
-                    if (auto* i = dynamic_cast<UiImage*>(c.get()))
-                        out.push_back(int(std::lround(i->color.r * (button ? button->normalColor.r : 1) * 1000)));
-                    else if (auto* s = dynamic_cast<UiScrollbar*>(c.get()))
-                        out.insert(out.end(), {int(std::lround(s->color.r * 1000)), int(std::lround(s->handleColor.r * 1000))});
-                    else if (auto* b = dynamic_cast<UiButton*>(c.get()); b && !hasImage)
-                        out.push_back(int(std::lround(b->normalColor.r * 1000)));
-                    else if (auto* t = dynamic_cast<UiText*>(c.get()))
-                        out.push_back(int(std::lround(t->color.r * 1000)));
+                    auto* e = dynamic_cast<UiElement*>(c.get());
+                    if (!e || !e->enabled()) continue;
+                    const Rect r = e->screenRect(engine);
+                    if (auto* i = dynamic_cast<UiImage*>(e))
+                        out.push_back({numberOf({i->color.r * (button ? button->normalColor.r : 1), 1, 1, 1}), r});
+                    else if (auto* s = dynamic_cast<UiScrollbar*>(e))
+                        out.insert(out.end(), {{numberOf(s->color), r}, {numberOf(s->handleColor), s->handleRect(engine)}});
+                    else if (auto* b = dynamic_cast<UiButton*>(e); b && !hasImage)
+                        out.push_back({numberOf(b->normalColor), r});
+                    else if (auto* t = dynamic_cast<UiText*>(e))
+                        out.push_back({numberOf(t->color), r});
                 }
             },
             false);
         return out;
     }
-    std::vector<int> painting() {
+    std::vector<Shape> painting() {
         NumberPainter p;
         ui->drawScreen(engine, p);
         return p.painted;
+    }
+    // Each element a little off its parent's middle, and of its own size.
+    void place(UiElement& e) {
+        e.setAnchoredPosition({float(numbers) * 3, float(numbers) * -2});
+        e.setSize({300.0f - float(numbers) * 10, 200.0f - float(numbers) * 5});
     }
 
     GameObject& object(const char* name, GameObject* parent = nullptr) { return engine.createObject(name, parent); }
     UiImage& image(GameObject& o) {
         UiImage& i = o.add<UiImage>();
         i.color = numbered(++numbers);
+        place(i);
         return i;
     }
     UiText& text(GameObject& o) {
         UiText& t = o.add<UiText>();
         t.color = numbered(++numbers);
+        place(t);
         return t;
     }
     UiButton& button(GameObject& o, bool white = false) {
         UiButton& b = o.add<UiButton>();
         b.normalColor = white ? Color{1, 1, 1, 1} : numbered(++numbers);
+        if (!white) place(b);
         return b;
     }
 
@@ -138,7 +161,7 @@ TEST_F(UiListsTest, ListOrderIsTheSceneWalksOrderThroughEveryChangeOfTheTree) {
     GameObject& menu = object("Menu");
     image(menu);
     GameObject& panelA = object("PanelA", &menu);
-    image(panelA);
+    UiImage& panelImage = image(panelA);
     GameObject& row1 = object("Row1", &panelA);
     UiImage& row1Image = image(row1);
     button(row1, true);
@@ -173,6 +196,10 @@ TEST_F(UiListsTest, ListOrderIsTheSceneWalksOrderThroughEveryChangeOfTheTree) {
         {"a parent deactivated", [&] { panelA.setActive(false); }},
         {"and activated again", [&] { panelA.setActive(true); }},
         {"an inactive object activated", [&] { hidden.setActive(true); }},
+        {"a parent placed elsewhere", [&] { menu.get<UiImage>()->setAnchoredPosition({-40, 25}); }},
+        {"the only element of a parent disabled", [&] { panelImage.setEnabled(false); }},
+        {"and placed elsewhere while off", [&] { panelImage.setSize({90, 60}); }},
+        {"and enabled again", [&] { panelImage.setEnabled(true); }},
         {"an element disabled", [&] { row1Image.setEnabled(false); }},
         {"and enabled again", [&] { row1Image.setEnabled(true); }},
         {"an object moved to another parent", [&] { row2.setParent(&panelB); }},
