@@ -5,14 +5,21 @@
 //   DrawMenu/N      the UI layer drawn once, nothing changed since the last draw
 //   PressOnMenu/N   the button a pointer press lands on, and the scroll bar behind it if none
 //   MenuChange/N    one row shown or hidden before each draw (the lists' rebuild when they have one)
+//   GamePlayHud     the packaged gameplay scene's HUD, level 0 driving, drawn once more after each frame
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "GameSetUp.h"
+
 #include "platform/app/PlatformTypes.h"
+#include "platform/app/PlayScript.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -163,9 +170,35 @@ void BM_MenuChange(benchmark::State& state) {
     report(state, before);
 }
 
+void BM_GamePlayHud(benchmark::State& state) {
+    Log log;
+    Engine engine{log};
+    setUpAsTheGame(log, engine);
+    const std::filesystem::path root = STILTCAR_SOURCE_ASSETS;
+    engine.setBuildList(loadBuildList(root / "scenes" / "build-list.json", root));
+    PlayScript script(engine, "bench",
+                      parsePlayScript("setting int level_number 0\nload GamePlay\nframes 2\nclick PlayButton\n"
+                                      "click StartButton\npress Throttle\nframes 120\n",
+                                      "bench"));
+    while (script.beforeFrame()) engine.frame();
+    if (script.failed()) {
+        for (const std::string& line : log.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+        state.SkipWithError("the gameplay scene did not start");
+        return;
+    }
+    UiSystem* ui = engine.system<UiSystem>();
+    CountingPainter painter;
+    int drawn = ui->drawScreen(engine, painter);
+    const long long before = gAllocations.load();
+    for (auto _ : state) drawn = ui->drawScreen(engine, painter);
+    report(state, before);
+    state.counters["elements"] = drawn;
+}
+
 } // namespace
 
 BENCHMARK(BM_DrawMenu)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PressOnMenu)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuChange)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayHud)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
