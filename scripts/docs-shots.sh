@@ -42,6 +42,7 @@ done
 # Level 1's nitro burning on the highway, and its offer once the count runs out.
 cat >"$work/nitro.play" <<EOF2
 setting int level_number 1
+setting int Stars 12
 load GamePlay
 frames 2
 click PlayButton

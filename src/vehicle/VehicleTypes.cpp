@@ -17,6 +17,7 @@
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/SmoothFollow.h"
+#include "vehicle/StarBalance.h"
 #include "vehicle/VehicleEffects.h"
 #include "vehicle/VelocityCollider.h"
 #include "vehicle/WaterSurface.h"
@@ -54,6 +55,7 @@ void registerPlayerControls(TypeRegistry& types) {
         .op("_10stars", &P::_10stars)
         .op("_15stars", &P::_15stars);
 
+    types.type<StarBalance>("StarBalance");
     types.type<NitroGear>("NitroGear").field("control", &NitroGear::control).field("objects", &NitroGear::objects);
 
     types.type<PlayerManager>("PlayerManager")

@@ -1,6 +1,6 @@
 // The nitro of a player car: the count it burns, the flame, the offer when it runs out, the
 // button that goes from the screen while held, a car that its own controller steers, and the
-// level's gear that gives a shared car its nitro.
+// level's gear that gives a shared car its nitro, and the stars the offer shows.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "platform/ui/UiText.h"
 #include "vehicle/NitroGear.h"
 #include "vehicle/PlayerControl.h"
+#include "vehicle/StarBalance.h"
 
 namespace sc::test {
 namespace {
@@ -196,6 +197,21 @@ TEST_F(Nitro, TheLevelGearGivesTheCarItsNitroAndTakesItAway) {
     EXPECT_FALSE(hudPiece.activeSelf());
     EXPECT_FALSE(pc->nitro);
     EXPECT_FALSE(flame->activeSelf());
+}
+
+TEST_F(Nitro, TheOfferShowsTheStarsStoredWhenItOpens) {
+    UiText& label = engine.createObject("StarBalance", offer).add<UiText>();
+    offer->findChild("StarBalance")->add<StarBalance>();
+    pc->NitroValue = 10; // only this test opens the offer
+    const std::vector<std::pair<int, std::string>> rows = {{0, "You have 0 stars"}, {1, "You have 1 star"}, {27, "You have 27 stars"}};
+    for (const auto& [stars, shown] : rows) {
+        engine.settings().setInt("Stars", stars);
+        offer->setActive(true);
+        frames(1);
+        EXPECT_EQ(label.text, shown);
+        offer->setActive(false);
+        frames(1);
+    }
 }
 
 } // namespace
