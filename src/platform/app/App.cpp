@@ -53,8 +53,9 @@ constexpr const char* kUsage =
     "  --log FILE       also write every platform log line to FILE\n"
     "  --frames N       quit after N frames\n"
     "  --level N        play level N: stores it as the level to play and starts in the level's scene\n"
-    "  --quality Q      auto, low or high: how much the look may cost (default: the build settings'\n"
-    "                   rendering.quality, else auto, which picks low for software renderers)\n"
+    "  --quality Q      auto, lowest, low or high: how much the look may cost (default: the build\n"
+    "                   settings' rendering.quality, else auto, which picks lowest for software\n"
+    "                   renderers on up to 4 cores, low for the other software renderers)\n"
     "  --frame-report FILE  when the game quits, write its frame times (count, median, 99th percentile,\n"
     "                   maximum, frames over 16.7 ms and over 700 ms) to FILE\n"
     "  --record FILE    write what the player does to FILE as a play script that --script plays back\n"
@@ -124,7 +125,7 @@ Options parseOptions(int argc, char** argv, const LevelOption* levels) {
             set(o.quality);
             GlRenderer::Quality q;
             if (!GlRenderer::parseQuality(*o.quality, q))
-                throw UsageError("option --quality needs auto, low or high, found '" + *o.quality + "'");
+                throw UsageError("option --quality needs auto, lowest, low or high, found '" + *o.quality + "'");
         }
         else if (name == "--record") set(o.record);
         else if (name == "--frames") {

@@ -170,7 +170,7 @@ WindowFrameDriver::Options WindowFrameDriver::optionsFor(const BuildSettings& se
         r.fail("renderScale", "a number 0.25 to 1", *v);
     r.number("renderScale", o.rendering.renderScale, 0.25f, 1);
     if (const json* v = r.get("quality"); v && !(v->is_string() && GlRenderer::parseQuality(v->get<std::string>(), o.rendering.quality)))
-        r.fail("quality", "\"auto\", \"low\" or \"high\"", *v);
+        r.fail("quality", "\"auto\", \"lowest\", \"low\" or \"high\"", *v);
     std::string font = o.rendering.fontFile.string();
     r.text("font", font);
     o.rendering.fontFile = font;
@@ -220,7 +220,8 @@ void WindowFrameDriver::attach(Engine& engine) {
         }
     }
     engine.log().write("window " + std::to_string(window_->drawableWidth()) + "x" + std::to_string(window_->drawableHeight()) +
-                       " on " + window_->glRenderer() + "; F1 shows the controls");
+                       " on " + window_->glRenderer() + ", quality " + GlRenderer::qualityName(renderer_->settings().quality) +
+                       "; F1 shows the controls");
 }
 
 // ---- one frame ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/core/JsonReader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,12 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <SDL_cpuinfo.h>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,8 +47,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // with each instance. Their normals are their faces', so the sun, the shadow map's place and a
 // texture laid by world position are worked out per vertex, exactly as per pixel, and cheaper:
 // what a software renderer pays most for is each value handed from vertex to pixel. Lamps are
-// lit per pixel, so that a headlight's pool shows on a big face; a frame without lamps draws
-// with the program built without them ("LAMPS" undefined).
+// lit per pixel, so that a headlight's pool shows on a big face. Each batch draws with the
+// program built for what it needs: "LAMPS" only for the objects a lamp reaches, "SHADOWS" only
+// while the sun casts, "TEXTURED" only for a textured look; a software renderer pays for every
+// line of the fragment shader whether its result is used or not.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -66,8 +75,12 @@ uniform float uWorldTile; // metres a repeat for a texture laid by world positio
 out vec4 vAmbient; // the colour in the ambient light, and its alpha
 out vec3 vDirect;  // the colour in the sunlight that reaches the face
 out vec3 vEmission;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef SHADOWS
 out vec3 vShadow;  // the place in the shadow map, 0..1, its depth biased for the face's slope
+#endif
 out float vDepth;
 #ifdef LAMPS
 out vec3 vColor;
@@ -82,10 +95,13 @@ void main() {
     vAmbient = vec4(aColor.rgb * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), aColor.a);
     vDirect = aColor.rgb * uLightColor * max(facing, 0.0);
     vEmission = aEmission.rgb;
+#ifdef SHADOWS
     // The sun's view is orthographic: w is 1, and the place is linear across the face.
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vShadow.z -= 0.0004 + 0.0015 * (1.0 - abs(facing));
+#endif
     vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+#ifdef TEXTURED
     if (uWorldTile > 0.0) {
         // On the plane the face mostly lies in, so that walls and roads of any size share a grain.
         vec3 a = abs(n);
@@ -93,6 +109,7 @@ void main() {
     } else {
         vUv = aUv * uTiles;
     }
+#endif
 #ifdef LAMPS
     vColor = aColor.rgb;
     vWorld = world.xyz;
@@ -107,13 +124,15 @@ constexpr const char* kMeshFragment = R"(
 in vec4 vAmbient;
 in vec3 vDirect;
 in vec3 vEmission;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec3 vShadow;
-in float vDepth;
-uniform float uUseTexture;
 uniform sampler2D uTexture;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
+#endif
+in float vDepth;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 #ifdef LAMPS
@@ -140,14 +159,21 @@ vec3 lamp(int k, vec3 n) {
 layout(location = 0) out vec4 fragColor;
 
 float litFraction() {
-    if (uShadowOn < 0.5) return 1.0;
+#ifdef SHADOWS
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     return texture(uShadowMap, p);
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
-    vec4 t = uUseTexture > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+#ifdef TEXTURED
+    vec4 t = texture(uTexture, vUv);
+#else
+    const vec4 t = vec4(1.0);
+#endif
     vec3 c = t.rgb * (vAmbient.rgb + vDirect * litFraction());
 #ifdef LAMPS
     if (vLights.x >= 0.0) {
@@ -283,20 +309,34 @@ GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const
     return p;
 }
 
+// The mesh program's variants, by what they draw: a place in `mesh` for each.
+constexpr int kMeshLamps = 1, kMeshShadows = 2, kMeshTextured = 4, kMeshVariants = 8;
+
 struct Programs {
-    GLuint mesh = 0, meshLamps = 0, depth = 0, sprite = 0, sky = 0;
+    GLuint mesh[kMeshVariants] = {};
+    GLuint depth = 0, sprite = 0, sky = 0;
     std::string errors;
     explicit Programs(GlRenderer::Dialect d) {
-        mesh = buildProgram(d, kMeshVertex, kMeshFragment, "mesh", errors);
-        meshLamps = buildProgram(d, kMeshVertex, kMeshFragment, "lit mesh", errors, "#define LAMPS 1\n");
+        for (int v = 0; v < kMeshVariants; ++v) {
+            std::string defines;
+            if (v & kMeshLamps) defines += "#define LAMPS 1\n";
+            if (v & kMeshShadows) defines += "#define SHADOWS 1\n";
+            if (v & kMeshTextured) defines += "#define TEXTURED 1\n";
+            const std::string name = "mesh (" + (defines.empty() ? std::string("plain") : defines) + ")";
+            mesh[v] = buildProgram(d, kMeshVertex, kMeshFragment, name.c_str(), errors, defines.c_str());
+        }
         depth = buildProgram(d, kDepthVertex, kDepthFragment, "shadow", errors);
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
         sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
     }
     void release() {
-        for (GLuint p : {mesh, meshLamps, depth, sprite, sky})
+        for (GLuint& p : mesh) {
             if (p) glDeleteProgram(p);
-        mesh = meshLamps = depth = sprite = sky = 0;
+            p = 0;
+        }
+        for (GLuint p : {depth, sprite, sky})
+            if (p) glDeleteProgram(p);
+        depth = sprite = sky = 0;
     }
 };
 
@@ -352,9 +392,10 @@ struct Instance {
     float lights[4];  // the lamps that reach it, as places in this frame's list; -1 for none
 };
 
-// The 3D view's share of the window's size at the low quality: a software renderer's cost
-// follows the pixels it shades.
+// The 3D view's share of the window's size at the low and lowest qualities: a software
+// renderer's cost follows the pixels it shades.
 constexpr float kLowRenderScale = 0.75f;
+constexpr float kLowestRenderScale = 0.5f;
 // At the low quality a part this small casts no shadow: each caster is drawn a second time, into
 // the shadow map, and a car's lamps and wheels cast inside its body's shadow anyway.
 constexpr float kLowMinCasterRadius = 0.6f;
@@ -388,6 +429,7 @@ struct Batch {
     int part;
     const TextureGpu* texture;
     bool mirrored;
+    bool lamps; // some lamp reaches its instances: drawn with the lamps' program
     size_t first, count;
     float reach; // how far from the camera its nearest instance's far side lies
 };
@@ -408,6 +450,9 @@ struct MeshDraw {
     Vec3 emission;
     const TextureGpu* texture;
     bool castShadows;
+    // In the view being drawn: the lamps that reach it (places in its list, -1 for none).
+    bool lit = false;
+    float lights[4] = {-1, -1, -1, -1};
 };
 
 // A part picked for this view or the shadow map, in the mesh it is drawn with there.
@@ -432,12 +477,11 @@ struct GlRenderer::Impl {
     bool ownsContextObjects = false;
     Programs programs{Dialect::Glsl330};
     struct MeshUniforms {
-        GLint viewProj, lightViewProj, useTexture, tiles, worldTile, texture, shadowMap, shadowOn, lightDir, lightColor, ambientSky,
-            ambientGround, fog, fogColor, cameraPos, cameraForward;
+        GLint viewProj, lightViewProj, tiles, worldTile, texture, shadowMap, lightDir, lightColor, ambientSky, ambientGround, fog,
+            fogColor, cameraPos, cameraForward, lampPos, lampColor, lampDir;
     };
-    MeshUniforms meshU{}, litU{}; // of the mesh program without lamps and the one with them
+    MeshUniforms meshU[kMeshVariants]{}; // of each mesh program
     GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
-    GLint lampPos = -1, lampColor = -1, lampDir = -1;
     struct {
         GLint inverseViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
     } su{};
@@ -471,7 +515,7 @@ struct GlRenderer::Impl {
     std::map<std::string, TextGpu> texts;
     std::string textKey;
     GLuint white = 0;
-    GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0;
+    GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0, samplerHud = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -494,7 +538,7 @@ struct GlRenderer::Impl {
         }
         ownsContextObjects = true;
         const GLubyte* name = glGetString(GL_RENDERER);
-        settings = GlRenderer::withQuality(settings, name ? reinterpret_cast<const char*>(name) : "");
+        settings = GlRenderer::withQuality(settings, name ? reinterpret_cast<const char*>(name) : "", GlRenderer::drawingCores());
         ProceduralAssets::addBuiltins(builtins);
         locate();
         makeSamplers();
@@ -541,8 +585,8 @@ struct GlRenderer::Impl {
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [k, t] : texts) glDeleteTextures(1, &t.id);
         glDeleteTextures(1, &white);
-        GLuint samplers[3] = {samplerRepeat, samplerClamp, samplerText};
-        glDeleteSamplers(3, samplers);
+        GLuint samplers[4] = {samplerRepeat, samplerClamp, samplerText, samplerHud};
+        glDeleteSamplers(4, samplers);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         glDeleteBuffers(1, &spriteVbo);
@@ -564,25 +608,21 @@ struct GlRenderer::Impl {
     void locate() {
         auto meshUniforms = [](GLuint m) {
             auto u = [&](const char* n) { return glGetUniformLocation(m, n); };
-            return MeshUniforms{u("uViewProj"),   u("uLightViewProj"), u("uUseTexture"), u("uTiles"),      u("uWorldTile"),
-                                u("uTexture"),    u("uShadowMap"),     u("uShadowOn"),   u("uLightDir"),   u("uLightColor"),
-                                u("uAmbientSky"), u("uAmbientGround"), u("uFog"),        u("uFogColor"),   u("uCameraPos"),
-                                u("uCameraForward")};
+            return MeshUniforms{u("uViewProj"),     u("uLightViewProj"), u("uTiles"),      u("uWorldTile"), u("uTexture"),
+                                u("uShadowMap"),    u("uLightDir"),      u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"),
+                                u("uFog"),          u("uFogColor"),      u("uCameraPos"),  u("uCameraForward"), u("uLampPos"),
+                                u("uLampColor"),    u("uLampDir")};
         };
-        meshU = meshUniforms(programs.mesh);
-        litU = meshUniforms(programs.meshLamps);
+        for (int v = 0; v < kMeshVariants; ++v) meshU[v] = meshUniforms(programs.mesh[v]);
         depthLightViewProj = glGetUniformLocation(programs.depth, "uLightViewProj");
-        lampPos = glGetUniformLocation(programs.meshLamps, "uLampPos");
-        lampColor = glGetUniformLocation(programs.meshLamps, "uLampColor");
-        lampDir = glGetUniformLocation(programs.meshLamps, "uLampDir");
         auto k = [&](const char* n) { return glGetUniformLocation(programs.sky, n); };
         su = {k("uInverseViewProj"), k("uCameraPos"), k("uZenith"), k("uHorizon"), k("uSunDir"), k("uSunColor")};
         spriteMatrix = glGetUniformLocation(programs.sprite, "uMatrix");
         spriteTexture = glGetUniformLocation(programs.sprite, "uTexture");
-        for (auto [program, mu] : {std::pair{programs.mesh, meshU}, std::pair{programs.meshLamps, litU}}) {
-            glUseProgram(program);
-            glUniform1i(mu.texture, 0);
-            glUniform1i(mu.shadowMap, 1);
+        for (int v = 0; v < kMeshVariants; ++v) {
+            glUseProgram(programs.mesh[v]);
+            glUniform1i(meshU[v].texture, 0);
+            glUniform1i(meshU[v].shadowMap, 1);
         }
         glUseProgram(programs.sprite);
         glUniform1i(spriteTexture, 0);
@@ -590,8 +630,8 @@ struct GlRenderer::Impl {
     }
 
     void makeSamplers() {
-        // At the low quality one mip level is read a pixel instead of two.
-        const bool low = settings.quality == Quality::Low;
+        // At the low qualities one mip level is read a pixel instead of two.
+        const bool low = settings.quality == Quality::Low || settings.quality == Quality::Lowest;
         glGenSamplers(1, &samplerRepeat);
         glSamplerParameteri(samplerRepeat, GL_TEXTURE_MIN_FILTER, low ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(samplerRepeat, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -602,6 +642,13 @@ struct GlRenderer::Impl {
         glSamplerParameteri(samplerClamp, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplerClamp, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(samplerClamp, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // The HUD's pictures are drawn about their own size or larger: at the low qualities its
+        // pixels skip working out a mip level.
+        glGenSamplers(1, &samplerHud);
+        glSamplerParameteri(samplerHud, GL_TEXTURE_MIN_FILTER, low ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(samplerHud, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplerHud, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplerHud, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenSamplers(1, &samplerText);
         glSamplerParameteri(samplerText, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glSamplerParameteri(samplerText, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -890,7 +937,8 @@ struct GlRenderer::Impl {
     };
     // This view's instances, in the view's batches and the shadow map's; returns where the
     // blended batches begin.
-    size_t batchInstances(const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
+    // `warmLamps`: while warming, every part is drawn with the lamps' program.
+    size_t batchInstances(const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
                           const std::vector<const Light*>& shown, const Vec3* lampAt);
 
     void collect(Engine& engine, const Light*& sun);
@@ -1137,7 +1185,7 @@ static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across) {
     return across < kCoarsePixels && mesh->coarse ? mesh->coarse : mesh;
 }
 
-size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
+size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
                                         const std::vector<const Light*>& shown, const Vec3* lampAt) {
     // The instances of this frame: for the shadow map, those that cast into it; for the view,
     // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
@@ -1149,7 +1197,13 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     casters.clear();
     blendedOrder.clear();
     const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
-    auto pick = [&](const MeshDraw& d, bool blend) {
+    auto pick = [&](MeshDraw& d, bool blend) {
+        // Which lamps reach the part: only those drawn with the lamps' program pay for them.
+        int n = 0;
+        for (size_t i = 0; i < shown.size() && n < kLampsPerObject; ++i)
+            if (glm::length(lampAt[i] - d.centre) < shown[i]->range + d.radius) d.lights[n++] = float(i);
+        for (int k = n; k < kLampsPerObject; ++k) d.lights[k] = -1;
+        d.lit = warming ? warmLamps : n > 0;
         const float depth = glm::dot(d.centre - v.camPos, v.forward);
         if (warming) {
             (blend ? blendedOrder : order).push_back({blend ? -glm::length(d.centre - v.camPos) : depth, &d, d.mesh});
@@ -1162,14 +1216,15 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius)))
             if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre)) casters.push_back({0.0f, &d, m});
     };
-    for (const MeshDraw& d : opaque) pick(d, false);
-    for (const MeshDraw& d : blended) pick(d, true);
+    for (MeshDraw& d : opaque) pick(d, false);
+    for (MeshDraw& d : blended) pick(d, true);
     auto grouped = [](const Pick& x, const Pick& y) {
         const MeshDraw &a = *x.draw, &b = *y.draw;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (a.part != b.part) return a.part < b.part;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.placed->mirrored != b.placed->mirrored) return a.placed->mirrored < b.placed->mirrored;
+        if (a.lit != b.lit) return a.lit < b.lit;
         return x.depth < y.depth;
     };
     std::sort(order.begin(), order.end(), grouped);
@@ -1182,8 +1237,10 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     auto add = [&](std::vector<Batch>& into, const Pick& p, bool withLamps) {
         const MeshDraw& d = *p.draw;
         const Batch* last = into.empty() ? nullptr : &into.back();
-        if (!last || last->mesh != p.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored)
-            into.push_back({p.mesh, d.part, d.texture, d.placed->mirrored, instances.size(), 0, p.depth + d.radius});
+        const bool lampLit = withLamps && d.lit;
+        if (!last || last->mesh != p.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored ||
+            last->lamps != lampLit)
+            into.push_back({p.mesh, d.part, d.texture, d.placed->mirrored, lampLit, instances.size(), 0, p.depth + d.radius});
         else if (warming)
             return; // one of each look is enough to build its program
         ++into.back().count;
@@ -1194,11 +1251,7 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
         std::copy_n(emission, 4, in.emission);
         std::copy_n(d.placed->normal, 12, in.normal);
-        int n = 0;
-        if (withLamps)
-            for (size_t i = 0; i < shown.size() && n < kLampsPerObject; ++i)
-                if (glm::length(lampAt[i] - d.centre) < shown[i]->range + d.radius) in.lights[n++] = float(i);
-        for (; n < kLampsPerObject; ++n) in.lights[n] = -1;
+        for (int k = 0; k < kLampsPerObject; ++k) in.lights[k] = lampLit ? d.lights[k] : -1.0f;
         instances.push_back(in);
     };
     for (const Pick& p : casters) add(shadowBatches, p, false);
@@ -1233,8 +1286,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         const float k = std::isfinite(sun->intensity) ? std::max(0.0f, sun->intensity) : 1.0f;
         lightColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * k;
     }
-    ensureShadowMap(); // a shadow sampler needs a depth texture bound even when it is not read
     if (shadows) {
+        ensureShadowMap();
         // A square around the part of the view nearest the camera.
         const float half = std::max(1.0f, settings.shadowDistance) / 2;
         const Vec3 centre = camPos + camForward * half * 0.8f;
@@ -1277,7 +1330,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     const bool warming = warm >= 0;
     const View sight{camPos, camForward, float(h) / (2 * tanHalf), settings.fog ? settings.fogEnd : INFINITY,
                      float(shadowSize) / std::max(1.0f, settings.shadowDistance)};
-    const size_t firstBlended = batchInstances(sight, seen, lit, shadows, warming, shownLamps, lampAt);
+    const size_t firstBlended = batchInstances(sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 
@@ -1334,27 +1387,29 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    const bool withLamps = warming ? warm == 1 : !shownLamps.empty();
-    const GLuint meshProgram = withLamps ? programs.meshLamps : programs.mesh;
-    const MeshUniforms& mu = withLamps ? litU : meshU;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(mu.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3f(mu.ambientSky, settings.ambientSky.r * daylight, settings.ambientSky.g * daylight, settings.ambientSky.b * daylight);
-    glUniform3f(mu.ambientGround, settings.ambientGround.r * daylight, settings.ambientGround.g * daylight,
-                settings.ambientGround.b * daylight);
-    glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
-    glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
-    if (withLamps) {
-        glUniform4fv(lampPos, kMaxLamps, lampPosData);
-        glUniform4fv(lampColor, kMaxLamps, lampColorData);
-        glUniform4fv(lampDir, kMaxLamps, lampDirData);
+    // Every variant this view may use gets the view's values; a batch then picks its own.
+    const int shadowVariant = shadows ? kMeshShadows : 0;
+    for (int v = 0; v < kMeshVariants; ++v) {
+        if ((v & kMeshShadows) != shadowVariant) continue;
+        const MeshUniforms& mu = meshU[v];
+        glUseProgram(programs.mesh[v]);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(mu.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3f(mu.ambientSky, settings.ambientSky.r * daylight, settings.ambientSky.g * daylight, settings.ambientSky.b * daylight);
+        glUniform3f(mu.ambientGround, settings.ambientGround.r * daylight, settings.ambientGround.g * daylight,
+                    settings.ambientGround.b * daylight);
+        glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
+        glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
+        if (v & kMeshLamps) {
+            glUniform4fv(mu.lampPos, kMaxLamps, lampPosData);
+            glUniform4fv(mu.lampColor, kMaxLamps, lampColorData);
+            glUniform4fv(mu.lampDir, kMaxLamps, lampDirData);
+        }
+        glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(mu.cameraForward, 1, glm::value_ptr(camForward));
     }
-    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(mu.cameraForward, 1, glm::value_ptr(camForward));
-    glUniform1f(mu.shadowOn, shadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
     glBindSampler(1, 0);
@@ -1362,26 +1417,30 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glBindSampler(0, samplerRepeat);
 
     const TextureGpu* bound = nullptr;
-    bool anyBound = false;
+    int current = -1; // the variant in use
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& b = batches[i];
         if (i == firstBlended) {
             if (sky) {
                 drawSky(cam, viewProj, sun);
-                glUseProgram(meshProgram);
+                current = -1;
                 glActiveTexture(GL_TEXTURE0);
             }
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        if (!anyBound || b.texture != bound) {
-            glUniform1f(mu.useTexture, b.texture ? 1.0f : 0.0f);
-            glUniform2f(mu.tiles, b.texture ? b.texture->tiles.x : 1.0f, b.texture ? b.texture->tiles.y : 1.0f);
-            glUniform1f(mu.worldTile, b.texture ? b.texture->world : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture->id : white);
+        const int variant = shadowVariant | (b.lamps ? kMeshLamps : 0) | (b.texture ? kMeshTextured : 0);
+        if (variant != current) {
+            glUseProgram(programs.mesh[variant]);
+            current = variant;
+            bound = nullptr;
+        }
+        if (b.texture && b.texture != bound) {
+            glUniform2f(meshU[variant].tiles, b.texture->tiles.x, b.texture->tiles.y);
+            glUniform1f(meshU[variant].worldTile, b.texture->world);
+            glBindTexture(GL_TEXTURE_2D, b.texture->id);
             bound = b.texture;
-            anyBound = true;
         }
         drawBatch(b);
     }
@@ -1478,18 +1537,18 @@ struct GlRenderer::Impl::Painter final : ScreenPainter {
         const TextureGpu* t = texture ? r.texture(engine, texture) : nullptr;
         if (!t) return false;
         current = t;
-        r.use(t->id, r.samplerClamp);
+        r.use(t->id, r.samplerHud);
         return true;
     }
     void usePlain() override {
         begin();
         current = nullptr;
-        r.use(r.white, r.samplerClamp);
+        r.use(r.white, r.samplerHud);
     }
     void useBuiltin(const std::string& name) override {
         begin();
         current = r.builtin(engine, name);
-        r.use(current ? current->id : r.white, r.samplerClamp);
+        r.use(current ? current->id : r.white, r.samplerHud);
     }
     void rect(const Rect& box, Vec2 uv0, Vec2 uv1, Color color) override {
         begin();
@@ -1583,23 +1642,47 @@ std::string GlRenderer::shaderSource(Dialect dialect, std::string_view body) {
     return s;
 }
 
-GlRenderer::Quality GlRenderer::qualityFor(std::string_view glRenderer) {
+GlRenderer::Quality GlRenderer::qualityFor(std::string_view glRenderer, int cores) {
     std::string name(glRenderer);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    // Drawn by the processor, or a GPU of the phone class that fills pixels slowly.
-    for (const char* weak : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader", "mali-4", "mali-t6", "adreno (tm) 3",
-                             "adreno (tm) 4", "powervr sgx", "powervr rogue ge", "videocore"})
+    // Drawn by the processor: its cost follows the pixels shaded over the cores it has.
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+        if (name.find(soft) != std::string::npos) return cores <= kFewCores ? Quality::Lowest : Quality::Low;
+    // A GPU of the phone class that fills pixels slowly.
+    for (const char* weak : {"mali-4", "mali-t6", "adreno (tm) 3", "adreno (tm) 4", "powervr sgx", "powervr rogue ge", "videocore"})
         if (name.find(weak) != std::string::npos) return Quality::Low;
     return Quality::High;
 }
 
-GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRenderer) {
-    if (s.quality == Quality::Auto) s.quality = qualityFor(glRenderer);
+int GlRenderer::drawingCores() {
+    int cores = 0;
+#ifdef __linux__
+    // taskset and container limits show here, not in the machine's count.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    if (cores <= 0) cores = SDL_GetCPUCount();
+    // Mesa's software renderer draws on this many threads besides the caller's (0: on it alone).
+    if (const char* threads = std::getenv("LP_NUM_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(threads, &end, 10);
+        if (end != threads && *end == '\0' && n >= 0) cores = std::min<long>(cores, std::max<long>(n, 1));
+    }
+    return std::max(cores, 1);
+}
+
+GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRenderer, int cores) {
+    if (s.quality == Quality::Auto) s.quality = qualityFor(glRenderer, cores);
     if (!std::isfinite(s.renderScale)) s.renderScale = 1;
-    if (s.quality == Quality::Low) {
+    if (s.quality == Quality::Low || s.quality == Quality::Lowest) {
         s.shadowMapSize = std::min(s.shadowMapSize, 1024);
         s.renderScale = std::min(s.renderScale, kLowRenderScale);
         s.minCasterRadius = std::max(s.minCasterRadius, kLowMinCasterRadius);
+    }
+    if (s.quality == Quality::Lowest) {
+        s.renderScale = std::min(s.renderScale, kLowestRenderScale);
+        s.shadows = false;
     }
     s.renderScale = std::clamp(s.renderScale, 0.25f, 1.0f);
     return s;
@@ -1607,10 +1690,21 @@ GlRenderer::Settings GlRenderer::withQuality(Settings s, std::string_view glRend
 
 bool GlRenderer::parseQuality(std::string_view word, Quality& out) {
     if (word == "auto") out = Quality::Auto;
+    else if (word == "lowest") out = Quality::Lowest;
     else if (word == "low") out = Quality::Low;
     else if (word == "high") out = Quality::High;
     else return false;
     return true;
+}
+
+const char* GlRenderer::qualityName(Quality quality) {
+    switch (quality) {
+    case Quality::Auto: return "auto";
+    case Quality::Lowest: return "lowest";
+    case Quality::Low: return "low";
+    case Quality::High: return "high";
+    }
+    return "auto";
 }
 
 std::string GlRenderer::checkShaders(Dialect dialect) {

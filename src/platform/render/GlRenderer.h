@@ -42,10 +42,12 @@ class GlRenderer : public EngineSystem {
 public:
     // How much of the machine the look may take: Low halves the shadow map (at most 1024), draws
     // the 3D view at three quarters of the window's size at most, reads one mip level of a
-    // texture a pixel and leaves the shadows of small parts (lamps, bumpers, wheels: those of
-    // the bodies they sit on cover them) out; High takes the settings as they are; Auto picks
-    // from the GL renderer's name.
-    enum class Quality { Auto, Low, High };
+    // texture a pixel, the HUD's pictures without mip levels, and leaves the shadows of small
+    // parts (lamps, bumpers, wheels: those of the bodies they sit on cover them) out; Lowest is
+    // Low with the 3D view at half the window's size and no shadows, for a software renderer
+    // with few cores to draw on; High takes the settings as they are; Auto picks from the GL
+    // renderer's name and the cores.
+    enum class Quality { Auto, Lowest, Low, High };
 
     struct Settings {
         Quality quality = Quality::Auto;
@@ -68,13 +70,21 @@ public:
         int instances = 0; // parts drawn in the views (the shadow map's not counted)
     };
 
-    // Low for software renderers and low-end mobile GPUs, High for the rest.
-    static Quality qualityFor(std::string_view glRenderer);
+    // A software renderer drawing on at most this many cores gets Lowest.
+    static constexpr int kFewCores = 4;
+    // Lowest for software renderers with at most kFewCores `cores` to draw on, Low for the other
+    // software renderers and low-end mobile GPUs, High for the rest.
+    static Quality qualityFor(std::string_view glRenderer, int cores);
+    // The cores a software renderer can draw on here: those this process may run on (fewer when
+    // LP_NUM_THREADS limits Mesa's software renderer to fewer threads), at least 1.
+    static int drawingCores();
     // The settings with the quality applied (Auto resolved with qualityFor); the result's
-    // quality is Low or High.
-    static Settings withQuality(Settings settings, std::string_view glRenderer);
-    // "auto", "low", "high"; false for another word.
+    // quality is Lowest, Low or High.
+    static Settings withQuality(Settings settings, std::string_view glRenderer, int cores);
+    // "auto", "lowest", "low", "high"; false for another word.
     static bool parseQuality(std::string_view word, Quality& out);
+    // The word parseQuality reads as that quality.
+    static const char* qualityName(Quality quality);
 
     enum class Dialect { Glsl330, GlslEs300 };
     // A shader stage's source in that dialect: the version line (and default precisions for ES)

@@ -124,7 +124,7 @@ TEST_F(CliTest, ABadCommandLineOrAGameThatCannotStartExitsWithTwoAndSaysWhy) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "option --frames needs a value"},
         {{"--headless", "--frames", "ten"}, "option --frames needs a whole number of frames (0 or more), found 'ten'"},
-        {{"--headless", "--quality", "ultra"}, "option --quality needs auto, low or high, found 'ultra'"},
+        {{"--headless", "--quality", "ultra"}, "option --quality needs auto, lowest, low or high, found 'ultra'"},
         {{"--headless", "stray"}, "unexpected argument 'stray'"},
         // Nothing would end the run: refused at once rather than spinning silently.
         {{"--headless"}, "option --headless needs --script FILE or --frames N to end the run"},

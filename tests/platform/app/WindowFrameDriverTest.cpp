@@ -8,6 +8,10 @@
 #include <fstream>
 #include <random>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "platform/input/Input.h"
 #include "platform/app/WindowFrameDriver.h"
 
@@ -51,34 +55,83 @@ TEST(WindowFrameDriverTest, OptionsComeFromTheBuildSettings) {
 }
 
 // Software renderers and phone-class GPUs get the cheap look unless the settings say otherwise.
-TEST(WindowFrameDriverTest, AutomaticQualityFollowsTheGlRenderer) {
+TEST(WindowFrameDriverTest, AutomaticQualityFollowsTheGlRendererAndItsCores) {
+    using Q = GlRenderer::Quality;
     struct Case {
         const char* renderer;
-        GlRenderer::Quality quality;
+        int cores;
+        Q quality;
     };
     const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", GlRenderer::Quality::Low},
-        {"softpipe", GlRenderer::Quality::Low},
-        {"Mali-400 MP", GlRenderer::Quality::Low},
-        {"Adreno (TM) 306", GlRenderer::Quality::Low},
-        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", GlRenderer::Quality::High},
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", GlRenderer::Quality::High},
-        {"", GlRenderer::Quality::High},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 15, Q::Low},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 5, Q::Low},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, Q::Lowest},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, Q::Lowest},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, Q::Lowest},
+        {"softpipe", 8, Q::Low},
+        {"SwiftShader Device (Subzero)", 2, Q::Lowest},
+        {"Mali-400 MP", 2, Q::Low},
+        {"Adreno (TM) 306", 8, Q::Low},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 2, Q::High},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 16, Q::High},
+        {"", 1, Q::High},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.renderer);
-        EXPECT_EQ(GlRenderer::qualityFor(c.renderer), c.quality);
+        SCOPED_TRACE(std::string(c.renderer) + " on " + std::to_string(c.cores) + " cores");
+        EXPECT_EQ(GlRenderer::qualityFor(c.renderer, c.cores), c.quality);
         GlRenderer::Settings s;
         s.shadowMapSize = 2048;
-        const GlRenderer::Settings got = GlRenderer::withQuality(s, c.renderer);
+        const GlRenderer::Settings got = GlRenderer::withQuality(s, c.renderer, c.cores);
+        const bool low = c.quality == Q::Low || c.quality == Q::Lowest;
         EXPECT_EQ(got.quality, c.quality);
-        EXPECT_EQ(got.shadowMapSize, c.quality == GlRenderer::Quality::Low ? 1024 : 2048);
-        EXPECT_FLOAT_EQ(got.renderScale, c.quality == GlRenderer::Quality::Low ? 0.75f : 1.0f);
-        EXPECT_EQ(got.minCasterRadius > 0, c.quality == GlRenderer::Quality::Low) << "small parts cast shadows only at high";
+        EXPECT_EQ(got.shadowMapSize, low ? 1024 : 2048);
+        EXPECT_FLOAT_EQ(got.renderScale, c.quality == Q::Lowest ? 0.5f : low ? 0.75f : 1.0f);
+        EXPECT_EQ(got.shadows, c.quality != Q::Lowest) << "only the lowest quality draws no shadows";
+        EXPECT_EQ(got.minCasterRadius > 0, low) << "small parts cast shadows only at high";
     }
+    // Asked for by name, a quality holds whatever the renderer and cores.
     GlRenderer::Settings forced;
-    forced.quality = GlRenderer::Quality::High;
-    EXPECT_EQ(GlRenderer::withQuality(forced, "llvmpipe").shadowMapSize, forced.shadowMapSize);
+    forced.quality = Q::High;
+    EXPECT_EQ(GlRenderer::withQuality(forced, "llvmpipe", 2).shadowMapSize, forced.shadowMapSize);
+    EXPECT_TRUE(GlRenderer::withQuality(forced, "llvmpipe", 2).shadows);
+    forced.quality = Q::Lowest;
+    EXPECT_FLOAT_EQ(GlRenderer::withQuality(forced, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 16).renderScale, 0.5f);
+    forced.renderScale = 0.3f; // a smaller scale from the build settings stays
+    EXPECT_FLOAT_EQ(GlRenderer::withQuality(forced, "llvmpipe", 2).renderScale, 0.3f);
+}
+
+TEST(WindowFrameDriverTest, DrawingCoresFollowTheAffinityAndMesasThreads) {
+    const char* kept = std::getenv("LP_NUM_THREADS");
+    const std::string keptValue = kept ? kept : "";
+    ::unsetenv("LP_NUM_THREADS");
+    const int all = GlRenderer::drawingCores();
+    EXPECT_GE(all, 1);
+    EXPECT_LE(all, std::max(1, SDL_GetCPUCount()));
+    ::setenv("LP_NUM_THREADS", "1", 1);
+    EXPECT_EQ(GlRenderer::drawingCores(), 1);
+    ::setenv("LP_NUM_THREADS", "0", 1); // drawn on the calling thread alone
+    EXPECT_EQ(GlRenderer::drawingCores(), 1);
+    ::setenv("LP_NUM_THREADS", "9999", 1);
+    EXPECT_EQ(GlRenderer::drawingCores(), all) << "more threads than cores still draw on the cores";
+    ::setenv("LP_NUM_THREADS", "lots", 1);
+    EXPECT_EQ(GlRenderer::drawingCores(), all) << "a word is not a number of threads";
+#ifdef __linux__
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    ::unsetenv("LP_NUM_THREADS");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &before)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(GlRenderer::drawingCores(), 1) << "as taskset limits it";
+    sched_setaffinity(0, sizeof before, &before);
+#endif
+    if (kept) ::setenv("LP_NUM_THREADS", keptValue.c_str(), 1);
+    else ::unsetenv("LP_NUM_THREADS");
 }
 
 TEST(WindowFrameDriverTest, BadSettingsNameTheFileAndKey) {
