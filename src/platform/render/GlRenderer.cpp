@@ -516,6 +516,7 @@ struct GlRenderer::Impl {
     std::string textKey;
     GLuint white = 0;
     GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0, samplerHud = 0;
+    bool hudSkipsMips = false; // samplerHud reads no mip levels
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -645,6 +646,7 @@ struct GlRenderer::Impl {
         // The HUD's pictures are drawn about their own size or larger: at the low qualities its
         // pixels skip working out a mip level.
         glGenSamplers(1, &samplerHud);
+        hudSkipsMips = low;
         glSamplerParameteri(samplerHud, GL_TEXTURE_MIN_FILTER, low ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(samplerHud, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplerHud, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1550,21 +1552,34 @@ struct GlRenderer::Impl::Painter final : ScreenPainter {
         current = r.builtin(engine, name);
         r.use(current ? current->id : r.white, r.samplerHud);
     }
+    // The HUD's own sampler may skip mip levels (the low qualities): right for a picture drawn at
+    // half its size or larger; one drawn smaller is read from its levels, as it would blink.
+    void sampleAt(float w, float h, Vec2 uv0, Vec2 uv1) {
+        if (!current || !r.hudSkipsMips) return;
+        const float tw = float(current->width) * std::fabs(uv1.x - uv0.x), th = float(current->height) * std::fabs(uv1.y - uv0.y);
+        r.use(current->id, std::fabs(w) * 2 < tw || std::fabs(h) * 2 < th ? r.samplerClamp : r.samplerHud);
+    }
     void rect(const Rect& box, Vec2 uv0, Vec2 uv1, Color color) override {
         begin();
+        sampleAt(box.width, box.height, uv0, uv1);
         r.rect(box, uv0, uv1, color);
     }
     void quad(const Vec3 (&corners)[4], Vec2 uv0, Vec2 uv1, Color color) override {
         begin();
+        sampleAt(glm::length(corners[1] - corners[0]), glm::length(corners[3] - corners[0]), uv0, uv1);
         r.quad(corners, uv0, uv1, color);
     }
     void sliced(const Rect& box, Color color, float scale) override {
         begin();
+        // Its corners are drawn at half the scale.
+        if (current) sampleAt(current->slice > 0 ? std::min(box.width, float(current->width) * scale * 0.5f) : box.width,
+                              current->slice > 0 ? std::min(box.height, float(current->height) * scale * 0.5f) : box.height, {0, 0}, {1, 1});
         if (current) r.sliced(box, *current, color, scale);
         else r.rect(box, {0, 0}, {1, 1}, color);
     }
     void radial(const Rect& box, float amount, Color color) override {
         begin();
+        sampleAt(box.width, box.height, {0, 0}, {1, 1});
         r.radial(box, amount, color);
     }
     void text(const Rect& box, const std::string& s, int pixels, int column, int row, Color color) override {

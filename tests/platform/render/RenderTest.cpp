@@ -64,11 +64,17 @@ protected:
         std::random_device rd;
         scratch = fs::temp_directory_path() / ("stiltcar-render-" + std::to_string(rd()));
         fs::create_directories(scratch);
+        // As a software renderer on a machine of many cores draws, whatever this one has.
+        start(GlRenderer::Quality::Low);
+    }
+
+    void start(GlRenderer::Quality quality) {
         WindowFrameDriver::Options o;
         o.window.vsync = false;
         o.window.msaa = 0; // plain pixels at edges
         o.sound = false;
         o.dataDir = scratch;
+        o.rendering.quality = quality;
         try {
             driver = std::make_unique<WindowFrameDriver>(o);
         } catch (const WindowError& e) {
@@ -80,6 +86,12 @@ protected:
         installPlatform(*engine);
         engine->targetFrameRate = 0; // as fast as it goes
         engine->types().type<Clicks>("Clicks").op("Click", &Clicks::click);
+    }
+
+    void restart(GlRenderer::Quality quality) {
+        engine.reset();
+        driver.reset();
+        start(quality);
     }
 
     void TearDown() override {
@@ -192,6 +204,48 @@ TEST_F(RenderTest, FacesTurnedToTheSunAreBrighterAndTheBoxCastsItsShadow) {
     const Image flat = shot();
     const Vec3 p1 = c.worldToScreenPoint(*engine, {1.2f, 0, 0}), p2 = c.worldToScreenPoint(*engine, {-1.2f, 0, 0});
     EXPECT_TRUE(near(flat.pixel(int(p1.x), int(p1.y)), flat.pixel(int(p2.x), int(p2.y)), 0.02f));
+}
+
+// The cheapest look, as a software renderer on two cores gets it: the view drawn at half the
+// window's size and stretched over all of it, no shadows, and lamps still lighting their pools.
+TEST_F(RenderTest, TheLowestQualityDrawsAHalfSizeViewWithoutShadowsAndLampsStillLight) {
+    restart(GlRenderer::Quality::Lowest);
+    if (!driver) return;
+    const GlRenderer::Settings& s = driver->renderer().settings();
+    EXPECT_EQ(s.quality, GlRenderer::Quality::Lowest);
+    EXPECT_FLOAT_EQ(s.renderScale, 0.5f);
+    EXPECT_FALSE(s.shadows);
+    loadFixture();
+    engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
+    GameObject* cam = engine->findAny("Main Camera");
+    cam->setPosition({0, 4, -6});
+    cam->setEulerAngles({30, 0, 0});
+    engine->findAny("Sun")->setEulerAngles({45, 90, 0});
+    engine->findAny("Sun")->get<Light>()->intensity = 0.3f;
+    GameObject& lamp = engine->createObject("Lamp");
+    lamp.setPosition({-2, 3, 1});
+    lamp.setEulerAngles({90, 0, 0}); // down
+    Light& spot = lamp.add<Light>();
+    spot.lightType = Light::Type::Spot;
+    spot.range = 6;
+    spot.spotAngle = 40;
+    spot.intensity = 2;
+    const Image img = shot();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    const Camera& c = *cam->get<Camera>();
+    auto at = [&](Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        return img.pixel(int(p.x), int(p.y));
+    };
+    auto sum = [](Color k) { return k.r + k.g + k.b; };
+    const Color box = at({0, 1.5f, 0});
+    EXPECT_GT(box.r, box.g + 0.1f) << "the red box is drawn";
+    EXPECT_TRUE(near(at({1.2f, 0, 0}), at({1.2f, 0, -1.5f}), 0.02f)) << "where the box's shadow would fall looks as the floor beside it";
+    EXPECT_GT(sum(at({-2, 0, 1})), sum(at({2, 0, 2.5f})) + 0.5f) << "the lamp's pool is brighter than the floor out of its reach";
+    // The stretched view covers the window to its corners: the sky in both.
+    EXPECT_GT(sum(img.pixel(2, 2)), 0.5f);
+    EXPECT_TRUE(near(img.pixel(2, 2), img.pixel(1277, 2), 0.03f));
 }
 
 TEST_F(RenderTest, MaterialsShowTheirColourTextureEmissionAndTransparency) {
