@@ -54,6 +54,9 @@ SdlSoundDevice::SdlSoundDevice(Log& log, int rate, int channels)
     : log_(log), rate_(rate > 0 ? rate : kSampleRate), channels_(channels > 0 ? channels : 2), mixer_(rate_) {}
 
 SdlSoundDevice::~SdlSoundDevice() {
+    stopMaking_ = true;
+    joinMaker();
+    logProblems();
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -74,19 +77,56 @@ void SdlSoundDevice::hook(void* self, unsigned char* stream, int bytes) {
         for (int c = 0; c < d->channels_; ++c) out[f * d->channels_ + c] = d->scratch_[static_cast<size_t>(f) * 2 + (c % 2)];
 }
 
-SoftwareMixer::Samples SdlSoundDevice::samples(const SoundClip& clip) {
-    auto it = cache_.find(clip.name);
-    if (it != cache_.end()) return it->second;
+SoftwareMixer::Samples SdlSoundDevice::made(const SoundClip& clip, const std::atomic<bool>* stop) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto it = cache_.find(clip.name); it != cache_.end()) return it->second;
+    }
+    if (stop && *stop) return nullptr;
+    // Made outside the lock: the other thread may make the same clip meanwhile, and the first
+    // one in is kept, so that every voice of a clip plays the same samples.
     std::string problem;
     auto s = std::make_shared<const std::vector<float>>(ProceduralSounds::makeClip(clip, rate_, &problem));
-    if (!problem.empty()) log_.error(problem + "; playing a quiet beep instead");
-    cache_.emplace(clip.name, s);
+    std::lock_guard lock(cacheMutex_);
+    auto [it, added] = cache_.emplace(clip.name, std::move(s));
+    if (added && !problem.empty()) problems_.push_back(problem + "; playing a quiet beep instead");
+    return it->second;
+}
+
+SoftwareMixer::Samples SdlSoundDevice::samples(const SoundClip& clip) {
+    SoftwareMixer::Samples s = made(clip);
+    logProblems();
     return s;
 }
 
+void SdlSoundDevice::logProblems() {
+    std::vector<std::string> said;
+    {
+        std::lock_guard lock(cacheMutex_);
+        said.swap(problems_);
+    }
+    for (const std::string& p : said) log_.error(p);
+}
+
 void SdlSoundDevice::prepare(const Resources& resources) {
+    joinMaker();
+    std::vector<ClipRef> clips;
     for (auto& [name, clip] : resources.clips())
-        if (clip) samples(*clip);
+        if (clip) clips.push_back(clip);
+    stopMaking_ = false;
+    maker_ = std::thread([this, clips = std::move(clips)] {
+        for (const ClipRef& clip : clips)
+            if (!made(*clip, &stopMaking_)) return;
+    });
+}
+
+void SdlSoundDevice::joinMaker() {
+    if (maker_.joinable()) maker_.join();
+}
+
+void SdlSoundDevice::finishPreparing() {
+    joinMaker();
+    logProblems();
 }
 
 void SdlSoundDevice::start(int voice, const SoundClip& clip, float volume, float pitch, bool loop) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/SoftwareMixer.h"
@@ -27,8 +29,13 @@ public:
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
-    // Makes the samples of every clip now, so that the first play of a long one does not stall a frame.
+    // Starts making the samples of every clip on a thread of its own, so that neither start-up
+    // nor the first play of a long one stalls a frame. A clip played before the thread got to it
+    // is made at once by the caller instead. What is wrong with a recipe is logged by the next
+    // start() or finishPreparing().
     void prepare(const Resources& resources);
+    // Waits until every clip given to prepare() is made, and logs their problems.
+    void finishPreparing();
 
     void start(int voice, const SoundClip& clip, float volume, float pitch, bool loop) override;
     void stop(int voice) override;
@@ -42,14 +49,24 @@ private:
     SdlSoundDevice(Log& log, int rate, int channels);
     static void hook(void* self, unsigned char* stream, int bytes);
     SoftwareMixer::Samples samples(const SoundClip& clip);
+    // Looks the clip up in the cache; made when missing, unless `stop` is set first.
+    SoftwareMixer::Samples made(const SoundClip& clip, const std::atomic<bool>* stop = nullptr);
+    void logProblems();
+    void joinMaker();
 
     Log& log_;
     int rate_;
     int channels_;
     std::mutex mutex_; // the mixer is shared with SDL's audio thread
     SoftwareMixer mixer_;
-    std::map<std::string, SoftwareMixer::Samples> cache_;
     std::vector<float> scratch_;
+    // Shared with the thread that makes clips ahead of need; the log is not, so that thread's
+    // problems wait here for the game's thread to write them.
+    std::mutex cacheMutex_;
+    std::map<std::string, SoftwareMixer::Samples> cache_;
+    std::vector<std::string> problems_;
+    std::atomic<bool> stopMaking_{false};
+    std::thread maker_;
 };
 
 } // namespace sc

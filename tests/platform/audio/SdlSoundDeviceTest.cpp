@@ -1,6 +1,7 @@
 // The speakers' device on SDL's silent "dummy" audio driver, which every machine has.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,7 +49,12 @@ TEST(SdlSoundDeviceTest, PlaysTheSoundSystemsVoicesFromGeneratedClips) {
     auto device = SdlSoundDevice::open(log, &why);
     ASSERT_TRUE(device) << why;
     device->prepare(engine.resources());
-    EXPECT_TRUE(log.contains("error: sound \"broken\": \"kind\"")) << "a bad recipe is named once, when made";
+    // Played at once, while the clips are still being made on their own thread: it is made
+    // here or there, and named once either way.
+    device->start(0, *engine.resources().clip("broken"), 1, 1, false);
+    device->finishPreparing();
+    EXPECT_EQ(log.count("error: sound \"broken\": \"kind\""), 1u) << "a bad recipe is named once, when made";
+    device->stop(0);
     engine.system<SoundSystem>()->setDevice(std::move(device));
 
     GameObject& o = engine.createObject("Engine");
@@ -64,6 +70,23 @@ TEST(SdlSoundDeviceTest, PlaysTheSoundSystemsVoicesFromGeneratedClips) {
     s.stop();
     engine.frame();
     EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(SdlSoundDeviceTest, ClosingWhileClipsAreStillBeingMadeStopsTheirMaking) {
+    AudioDriver dummy("dummy");
+    Log log;
+    log.setEcho(false);
+    Resources res;
+    // Several seconds' making in all: closing waits for the clip in hand, not for the rest.
+    for (int i = 0; i < 1000; ++i) res.addClip({"hum" + std::to_string(i), 1.0f, {{"kind", "engine"}}});
+    std::string why;
+    auto device = SdlSoundDevice::open(log, &why);
+    ASSERT_TRUE(device) << why;
+    const auto begun = std::chrono::steady_clock::now();
+    device->prepare(res);
+    device.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(SdlSoundDeviceTest, NoAudioDeviceSaysWhy) {
