@@ -12,6 +12,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "vehicle/RoadPieces.h"
 
 namespace sc {
 
@@ -36,21 +37,12 @@ void VehicleEffects::onStart() {
 // Once, as the car starts: every road piece of the scene, the hidden levels' too (they show later).
 void VehicleEffects::findRoads() {
     roads_.clear();
-    engine().forEachObject(
-        [&](GameObject& o) {
-            const MeshRenderer* r = o.get<MeshRenderer>();
-            if (!r) return;
-            const MaterialRef m = r->sharedMaterial();
-            if (!m || std::find(roadSurfaces.begin(), roadSurfaces.end(), m) == roadSurfaces.end()) return;
-            if (r->mesh == "plane") roads_.push_back({&o, 5.0f});
-            else if (r->mesh == "box" || r->mesh == "roundedBox") roads_.push_back({&o, 0.5f});
-        },
-        true);
+    RoadPieces::of(engine()).collect(engine(), roadSurfaces, roads_);
 }
 
 bool VehicleEffects::onRoad(const Vec3& at) const {
-    for (const Surface& s : roads_) {
-        const GameObject* o = s.piece.get();
+    for (const RoadPieces::Piece& s : roads_) {
+        const GameObject* o = s.object.get();
         if (!o || !o->activeInHierarchy()) continue;
         const Vec3 local = o->inverseTransformPoint(at);
         if (std::abs(local.x) <= s.half && std::abs(local.z) <= s.half) return true;

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Resources.h"
+#include "vehicle/RoadPieces.h"
 
 namespace sc {
 
@@ -44,15 +45,11 @@ public:
     unsigned needs() const override { return NeedsUpdate; }
 
 private:
-    struct Surface {
-        Ref<GameObject> piece;
-        float half; // of the mesh's square in its own units
-    };
     void findRoads();
     bool onRoad(const Vec3& at) const;
     void checkGround();
 
-    std::vector<Surface> roads_;
+    std::vector<RoadPieces::Piece> roads_;
 
     RigidBody* body_ = nullptr;
     VehicleController* controller_ = nullptr;

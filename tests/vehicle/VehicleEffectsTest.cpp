@@ -30,13 +30,18 @@ protected:
         GameObject& ground = engine.createObject("Ground");
         ground.add<PlaneCollider>();
         ground.add<MeshRenderer>().materials = {groundLook};
-        if (road) {
-            GameObject& strip = engine.createObject("Road");
-            strip.setPosition({0, 0.005f, 0});
-            strip.setLocalScale({8, 0.01f, 400});
-            strip.add<MeshRenderer>().materials = {asphalt};
-        }
+        if (road) layRoad();
+        addCar();
+    }
 
+    void layRoad() {
+        GameObject& strip = engine.createObject("Road");
+        strip.setPosition({0, 0.005f, 0});
+        strip.setLocalScale({8, 0.01f, 400});
+        strip.add<MeshRenderer>().materials = {asphalt};
+    }
+
+    void addCar() {
         car = &engine.createObject("Car");
         car->setActive(false);
         car->setPosition({0, 0.5f, 0});
@@ -114,6 +119,19 @@ TEST_F(VehicleEffectsTest, WheelsThrowDustWhenFastOrOnLooseGround) {
         if (c.dusty) EXPECT_GT(dust->rate, fx->dustRate * 0.3f);
         else EXPECT_EQ(dust->rate, 0.0f);
     }
+}
+
+// Cars share one look-up of the roads; one that starts after a road was laid still sees it.
+TEST_F(VehicleEffectsTest, ACarStartedAfterARoadWasLaidSeesIt) {
+    build(grass);
+    VehicleEffects* first = fx;
+    drive(1, [](float) { return 5.0f; });
+    EXPECT_TRUE(first->onLooseGround());
+    layRoad();
+    addCar();
+    drive(1, [](float) { return 5.0f; });
+    EXPECT_FALSE(fx->onLooseGround()) << "the new car is on the road";
+    EXPECT_EQ(dust->rate, 0.0f);
 }
 
 // Sparks fly off the struck face in proportion to how hard the knock was; a car sliding along

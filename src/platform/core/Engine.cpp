@@ -95,7 +95,10 @@ bool Engine::callOp(Component& c, std::string_view op, const OpArg& arg) {
     return true;
 }
 
-void Engine::componentAdded(Component& c) { refreshOne(c.object()); }
+void Engine::componentAdded(Component& c) {
+    ++additions_;
+    refreshOne(c.object());
+}
 
 void Engine::refresh(GameObject& root) {
     ++sceneChanges_;
@@ -417,6 +420,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     auto o = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *o;
     ++sceneChanges_;
+    ++additions_;
     ref.parent_ = parent;
     ref.inScene_ = parent ? parent->inScene_ : true;
     (parent ? parent->children_ : roots_).push_back(std::move(o));

@@ -214,6 +214,9 @@ public:
     // Goes up each time an object of the scene moves to another parent, which changes scene
     // order while every component stays as live as it was.
     std::uint64_t reparentings() const { return reparentings_; }
+    // Goes up each time an object or a component is added: with destructions(), a reader that
+    // caches what the scene holds knows it still holds the same.
+    std::uint64_t additions() const { return additions_; }
     // Objects of the scene whose own placement changed (placed, turned, scaled, reparented) since
     // the last take, for a system that mirrors placements (the physics) so that it need not
     // compare every object it holds before each query. Children moved with a listed parent are
@@ -315,6 +318,7 @@ private:
     std::vector<Component*> refreshComponents_;
     std::uint64_t destructions_ = 0;
     std::uint64_t reparentings_ = 0;
+    std::uint64_t additions_ = 0;
 
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<std::unique_ptr<RunningRoutine>> spareRoutines_; // finished, kept for their storage
