@@ -40,6 +40,31 @@ void VehicleEffects::findRoads() {
     RoadPieces::of(engine()).collect(engine(), roadSurfaces, roads_);
 }
 
+namespace {
+
+bool sameTarget(const std::weak_ptr<const bool>& a, const std::weak_ptr<const bool>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+void VehicleEffects::findEmitters() {
+    const std::uint64_t destructions = engine().destructions();
+    bool same = destructions == emittersFoundAt_ && tokens_.size() == dust.size() + 1 &&
+                sameTarget(tokens_.front(), exhaust.token());
+    for (size_t i = 0; same && i < dust.size(); ++i) same = sameTarget(tokens_[i + 1], dust[i].token());
+    if (same) return;
+    emittersFoundAt_ = destructions;
+    exhaust_ = exhaust.get();
+    dust_.clear();
+    tokens_.clear();
+    tokens_.push_back(exhaust.token());
+    for (const Ref<ParticleEmitter>& d : dust) {
+        dust_.push_back(d.get());
+        tokens_.push_back(d.token());
+    }
+}
+
 bool VehicleEffects::onRoad(const Vec3& at) const {
     for (const RoadPieces::Piece& s : roads_) {
         const GameObject* o = s.object.get();
@@ -65,7 +90,8 @@ void VehicleEffects::onUpdate() {
     float pedal = std::clamp(accel_ / 4.0f, 0.0f, 1.0f);
     if (controller_) pedal = std::max(pedal, std::clamp(controller_->throttleInput, 0.0f, 1.0f));
     throttle_ = pedal;
-    if (ParticleEmitter* e = exhaust.get()) e->rate = idleSmoke + throttleSmoke * throttle_;
+    findEmitters();
+    if (ParticleEmitter* e = exhaust_) e->rate = idleSmoke + throttleSmoke * throttle_;
 
     if (dust.empty()) return;
     groundTimer_ -= dt;
@@ -76,8 +102,8 @@ void VehicleEffects::onUpdate() {
     const float kmh = speedKmh(), from = loose_ ? looseDustKmh : dustKmh;
     // Grows from nothing at the threshold to the full rate at twice it.
     const float amount = from > 0 ? std::clamp((kmh - from) / from, 0.0f, 1.0f) : 1.0f;
-    for (const Ref<ParticleEmitter>& d : dust)
-        if (ParticleEmitter* e = d.get()) e->rate = dustRate * amount;
+    for (ParticleEmitter* e : dust_)
+        if (e) e->rate = dustRate * amount;
 }
 
 void VehicleEffects::checkGround() {

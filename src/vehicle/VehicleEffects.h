@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -46,10 +48,18 @@ public:
 
 private:
     void findRoads();
+    void findEmitters();
     bool onRoad(const Vec3& at) const;
     void checkGround();
 
     std::vector<RoadPieces::Piece> roads_;
+    // The emitters as last looked up: reading a reference reads its life token, seldom in the
+    // cache, so they are looked up again only after something was destroyed or a field was
+    // pointed elsewhere. tokens_ holds the exhaust's token first, then the dust's.
+    ParticleEmitter* exhaust_ = nullptr;
+    std::vector<ParticleEmitter*> dust_;
+    std::vector<std::weak_ptr<const bool>> tokens_;
+    std::uint64_t emittersFoundAt_ = ~std::uint64_t(0); // Engine::destructions() then
 
     RigidBody* body_ = nullptr;
     VehicleController* controller_ = nullptr;
