@@ -160,7 +160,29 @@ public:
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
         } cb(from, to, &self_);
-        world_.rayTest(from, to, cb);
+        // Bullet casts the wheels one by one, each ray down from the top of the broadphase: the
+        // car looks through it once, as its first wheel is cast, for what lies around all its
+        // rays, and each ray is tried against those alone.
+        const btRaycastVehicle* vehicle = self_.vehicle.get();
+        if (vehicle && vehicle->getNumWheels() > 0 && &from == &vehicle->getWheelInfo(0).m_raycastInfo.m_hardPointWS)
+            gather(*vehicle);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        if (gathered_ && contains(lo) && contains(hi)) {
+            const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+            for (btBroadphaseProxy* p : near_) {
+                if (cb.m_closestHitFraction == 0) break;
+                if (!TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) || !cb.needsCollision(p)) continue;
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            }
+        } else {
+            world_.rayTest(from, to, cb);
+        }
+        // Only within one pass over the wheels: by the next the world has stepped.
+        if (vehicle && &from == &vehicle->getWheelInfo(vehicle->getNumWheels() - 1).m_raycastInfo.m_hardPointWS)
+            gathered_ = false;
         if (!cb.hasHit()) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -169,8 +191,44 @@ public:
     }
 
 private:
+    // The rays as Bullet casts them: the vehicle has placed every wheel's mount for this step
+    // before it casts the first.
+    void gather(const btRaycastVehicle& vehicle) {
+        const btWheelInfo& first = vehicle.getWheelInfo(0);
+        lo_ = hi_ = first.m_raycastInfo.m_hardPointWS;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            const btVector3& source = w.m_raycastInfo.m_hardPointWS;
+            const btVector3 target = source + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            lo_.setMin(source), lo_.setMin(target);
+            hi_.setMax(source), hi_.setMax(target);
+        }
+        // A hair wider, so that Bullet's own sums of the same ends fall inside.
+        const btVector3 slack(0.01f, 0.01f, 0.01f);
+        lo_ -= slack;
+        hi_ += slack;
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<btBroadphaseProxy*>* out;
+            bool process(const btBroadphaseProxy* proxy) override {
+                out->push_back(const_cast<btBroadphaseProxy*>(proxy));
+                return true;
+            }
+        } collect;
+        near_.clear();
+        collect.out = &near_;
+        world_.getBroadphase()->aabbTest(lo_, hi_, collect);
+        gathered_ = true;
+    }
+    bool contains(const btVector3& p) const {
+        return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() && p.y() <= hi_.y() &&
+               p.z() <= hi_.z();
+    }
+
     btDynamicsWorld& world_;
     const PhysicsWorldImpl::BodyRec& self_;
+    std::vector<btBroadphaseProxy*> near_; // kept for its storage
+    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+    bool gathered_ = false;
 };
 
 } // namespace
