@@ -364,7 +364,8 @@ struct MeshGpu {
     GLsizei count = 0;
     float radius = 0; // of the sphere about the origin that holds it
     std::vector<std::pair<GLint, GLsizei>> parts; // first vertex and count, each drawn in its own material
-    const MeshGpu* coarse = nullptr; // the same shape with fewer facets, in the same parts; none: itself
+    const MeshGpu* coarse = nullptr;   // the same shape with fewer facets, in the same parts; none: itself
+    const MeshGpu* coarsest = nullptr; // fewer still, for a few pixels across; none: the coarse form
 };
 
 struct TextureGpu {
@@ -435,15 +436,17 @@ struct Batch {
 };
 
 // A part drawn where its bounding sphere is fewer pixels (or shadow map texels) across than this
-// takes its mesh's coarse form; one under a pixel across is left out.
-constexpr float kCoarsePixels = 16;
-constexpr float kLeastPixels = 1;
+// takes its mesh's coarse form, under the second its coarsest; under the third (a part a pixel or
+// so across at most: the sphere is wider than what it holds) it is left out.
+constexpr float kCoarsePixels = 24;
+constexpr float kCoarsestPixels = 6;
+constexpr float kLeastPixels = 2;
 
 // One part of one mesh renderer, as found in this frame's walk.
 struct MeshDraw {
     const MeshGpu* mesh;
     int part;
-    const MeshRenderer::Placed* placed;
+    MeshRenderer::Placed* placed;
     Vec3 centre;  // of its bounding sphere, in the world
     float radius; // of its bounding sphere
     Color color;
@@ -455,11 +458,16 @@ struct MeshDraw {
     float lights[4] = {-1, -1, -1, -1};
 };
 
-// A part picked for this view or the shadow map, in the mesh it is drawn with there.
+// A part picked for this view or the shadow map, in the mesh it is drawn with there; what
+// groups it into a batch is copied in, so that sorting reads nothing else.
 struct Pick {
+    const MeshGpu* mesh;
+    const TextureGpu* texture;
+    int part;
+    bool mirrored;
+    bool lit; // some lamp reaches it in the view
     float depth; // the order in its batch
     const MeshDraw* draw;
-    const MeshGpu* mesh;
 };
 
 struct SpriteDraw {
@@ -496,6 +504,10 @@ struct GlRenderer::Impl {
     std::vector<SpriteDraw> sprites;
     std::vector<const Light*> lamps, shownLamps;
     std::vector<Pick> order, casters, blendedOrder;
+    // The parent of the last part placed in this walk and where it is: no placement changes
+    // while the renderer walks its lists.
+    const GameObject* lastParent = nullptr;
+    Mat4 lastParentModel{1.0f};
     std::vector<Batch> batches, shadowBatches;
     struct MaterialLook {
         std::string textureName;
@@ -510,7 +522,7 @@ struct GlRenderer::Impl {
     int sceneW = 0, sceneH = 0;
 
     std::map<std::string, MeshGpu, std::less<>> meshes;
-    std::map<std::string, MeshGpu, std::less<>> coarseMeshes; // by the name of the shape they stand for
+    std::map<std::string, MeshGpu, std::less<>> coarseMeshes, coarsestMeshes; // by the name of the shape they stand for
     std::map<const Texture*, TextureGpu> textures;
     std::map<std::string, TextGpu> texts;
     std::string textKey;
@@ -579,10 +591,11 @@ struct GlRenderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteVertexArrays(1, &m.vao);
         }
-        for (auto& [n, m] : coarseMeshes) {
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteVertexArrays(1, &m.vao);
-        }
+        for (auto* forms : {&coarseMeshes, &coarsestMeshes})
+            for (auto& [n, m] : *forms) {
+                glDeleteBuffers(1, &m.vbo);
+                glDeleteVertexArrays(1, &m.vao);
+            }
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [k, t] : texts) glDeleteTextures(1, &t.id);
         glDeleteTextures(1, &white);
@@ -679,6 +692,8 @@ struct GlRenderer::Impl {
         MeshGpu& made = meshes.emplace(r.mesh, upload(*built)).first->second;
         if (auto coarse = ProceduralMesh::buildCoarse(r.mesh); coarse && coarse->parts.size() == made.parts.size())
             made.coarse = &coarseMeshes.emplace(r.mesh, upload(*coarse)).first->second;
+        if (auto coarsest = ProceduralMesh::buildCoarse(r.mesh, 2); made.coarse && coarsest && coarsest->parts.size() == made.parts.size())
+            made.coarsest = &coarsestMeshes.emplace(r.mesh, upload(*coarsest)).first->second;
         return &made;
     }
 
@@ -980,17 +995,23 @@ void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
     if (p.version != version || p.parent != o.parent()) {
         p.version = version;
         p.parent = o.parent();
-        p.model = o.localToWorld();
-        p.scale = std::max({glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2]))});
-        const glm::mat3 m3(p.model);
-        p.mirrored = glm::determinant(m3) < 0;
-        const glm::mat3 n = glm::transpose(glm::inverse(m3));
-        for (int k = 0; k < 3; ++k) {
-            p.normal[k * 4 + 0] = n[k].x;
-            p.normal[k * 4 + 1] = n[k].y;
-            p.normal[k * 4 + 2] = n[k].z;
-            p.normal[k * 4 + 3] = 0;
+        // A car's dozen parts share their parent's placement: it is worked out once a frame.
+        if (const GameObject* up = o.parent()) {
+            if (up != lastParent) {
+                lastParent = up;
+                lastParentModel = up->localToWorld();
+            }
+            // translate * rotate * scale, as localToWorld has it, without two of its products
+            const glm::mat3 turn = glm::mat3_cast(o.localRotation());
+            const Vec3 size = o.localScale(), at = o.localPosition();
+            const Mat4 local(Vec4(turn[0] * size.x, 0), Vec4(turn[1] * size.y, 0), Vec4(turn[2] * size.z, 0), Vec4(at, 1));
+            p.model = lastParentModel * local;
+        } else {
+            p.model = o.localToWorld();
         }
+        p.scale = std::max({glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2]))});
+        p.mirrored = glm::determinant(glm::mat3(p.model)) < 0;
+        p.normalDue = true; // worked out when it is next drawn: most parts of a big scene are not
     }
     const Vec3 centre(p.model[3]);
     const float radius = gpu->radius * p.scale;
@@ -1033,6 +1054,7 @@ void GlRenderer::Impl::collect(Engine& engine, const Light*& sun) {
     blended.clear();
     sprites.clear();
     lamps.clear();
+    lastParent = nullptr;
     for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
     cameras.assign(live.cameras().begin(), live.cameras().end());
     for (const Light* l : live.lights()) {
@@ -1116,6 +1138,7 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     // The inactive ones too: a level's parts are often switched on in its first frame.
     opaque.clear();
     blended.clear();
+    lastParent = nullptr;
     engine.forEachObject(
         [&](GameObject& o) {
             for (auto& c : o.components())
@@ -1184,6 +1207,7 @@ void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Li
 // sphere): its coarse form when small, none when under a pixel.
 static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across) {
     if (across < kLeastPixels) return nullptr;
+    if (across < kCoarsestPixels && mesh->coarsest) return mesh->coarsest;
     return across < kCoarsePixels && mesh->coarse ? mesh->coarse : mesh;
 }
 
@@ -1199,35 +1223,43 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     casters.clear();
     blendedOrder.clear();
     const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
-    auto pick = [&](MeshDraw& d, bool blend) {
-        // Which lamps reach the part: only those drawn with the lamps' program pay for them.
+    auto picked = [](const MeshDraw& d, const MeshGpu* m, bool lampLit, float depth) {
+        return Pick{m, d.texture, d.part, d.placed->mirrored, lampLit, depth, &d};
+    };
+    // Which lamps reach a part the view draws: only those drawn with the lamps' program pay for them.
+    auto light = [&](MeshDraw& d) {
         int n = 0;
         for (size_t i = 0; i < shown.size() && n < kLampsPerObject; ++i)
             if (glm::length(lampAt[i] - d.centre) < shown[i]->range + d.radius) d.lights[n++] = float(i);
         for (int k = n; k < kLampsPerObject; ++k) d.lights[k] = -1;
         d.lit = warming ? warmLamps : n > 0;
+    };
+    auto pick = [&](MeshDraw& d, bool blend) {
         const float depth = glm::dot(d.centre - v.camPos, v.forward);
         if (warming) {
-            (blend ? blendedOrder : order).push_back({blend ? -glm::length(d.centre - v.camPos) : depth, &d, d.mesh});
+            light(d);
+            (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
         } else if (depth - d.radius < v.fogEnd && seen.sees(d.centre, d.radius)) {
             // Inside its sphere the part may fill the view.
             const float across = depth > d.radius ? 2 * d.radius * v.pixelsPerMetre / depth : INFINITY;
-            if (const MeshGpu* m = meshAtSize(d.mesh, across))
-                (blend ? blendedOrder : order).push_back({blend ? -glm::length(d.centre - v.camPos) : depth, &d, m});
+            if (const MeshGpu* m = meshAtSize(d.mesh, across)) {
+                light(d);
+                (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
+            }
         }
         if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius)))
-            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre)) casters.push_back({0.0f, &d, m});
+            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre))
+                casters.push_back(picked(d, m, false, 0));
     };
     for (MeshDraw& d : opaque) pick(d, false);
     for (MeshDraw& d : blended) pick(d, true);
-    auto grouped = [](const Pick& x, const Pick& y) {
-        const MeshDraw &a = *x.draw, &b = *y.draw;
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    auto grouped = [](const Pick& a, const Pick& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.part != b.part) return a.part < b.part;
         if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.placed->mirrored != b.placed->mirrored) return a.placed->mirrored < b.placed->mirrored;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.lit != b.lit) return a.lit < b.lit;
-        return x.depth < y.depth;
+        return a.depth < b.depth;
     };
     std::sort(order.begin(), order.end(), grouped);
     std::sort(casters.begin(), casters.end(), grouped);
@@ -1236,13 +1268,13 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     instances.clear();
     batches.clear();
     shadowBatches.clear();
-    auto add = [&](std::vector<Batch>& into, const Pick& p, bool withLamps) {
+    auto add = [&](std::vector<Batch>& into, const Pick& p, bool forView) {
         const MeshDraw& d = *p.draw;
         const Batch* last = into.empty() ? nullptr : &into.back();
-        const bool lampLit = withLamps && d.lit;
-        if (!last || last->mesh != p.mesh || last->part != d.part || last->texture != d.texture || last->mirrored != d.placed->mirrored ||
+        const bool lampLit = forView && p.lit;
+        if (!last || last->mesh != p.mesh || last->part != p.part || last->texture != p.texture || last->mirrored != p.mirrored ||
             last->lamps != lampLit)
-            into.push_back({p.mesh, d.part, d.texture, d.placed->mirrored, lampLit, instances.size(), 0, p.depth + d.radius});
+            into.push_back({p.mesh, p.part, p.texture, p.mirrored, lampLit, instances.size(), 0, p.depth + d.radius});
         else if (warming)
             return; // one of each look is enough to build its program
         ++into.back().count;
@@ -1252,6 +1284,17 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         std::copy_n(color, 4, in.color);
         const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
         std::copy_n(emission, 4, in.emission);
+        if (forView && d.placed->normalDue) { // the shadow map's instances need no normals
+            MeshRenderer::Placed& placed = *d.placed;
+            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(placed.model)));
+            for (int k = 0; k < 3; ++k) {
+                placed.normal[k * 4 + 0] = n[k].x;
+                placed.normal[k * 4 + 1] = n[k].y;
+                placed.normal[k * 4 + 2] = n[k].z;
+                placed.normal[k * 4 + 3] = 0;
+            }
+            placed.normalDue = false;
+        }
         std::copy_n(d.placed->normal, 12, in.normal);
         for (int k = 0; k < kLampsPerObject; ++k) in.lights[k] = lampLit ? d.lights[k] : -1.0f;
         instances.push_back(in);

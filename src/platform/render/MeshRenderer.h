@@ -41,6 +41,7 @@ public:
         float normal[12]{}; // the normal matrix's three columns (xyz used)
         float scale = 1;    // the largest of the three axes
         bool mirrored = false;
+        bool normalDue = true; // the normal matrix is out of date
     };
     mutable Placed placed;
 

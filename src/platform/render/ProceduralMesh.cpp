@@ -65,8 +65,9 @@ std::vector<V> quadShape() {
 }
 
 // A surface of revolution about y through the profile points (radius, height), from bottom to
-// top; each band between two profile points becomes flat facets.
-std::vector<V> lathe(const std::vector<Vec2>& profile, int sides, bool capEnds) {
+// top; each band between two profile points becomes flat facets. A cap is a fan about its
+// centre, or with `lean` about one of its corners, two triangles fewer.
+std::vector<V> lathe(const std::vector<Vec2>& profile, int sides, bool capEnds, bool lean = false) {
     std::vector<V> out;
     auto at = [&](size_t p, int s) {
         const float a = 2 * kPi * float(s) / float(sides);
@@ -87,16 +88,17 @@ std::vector<V> lathe(const std::vector<Vec2>& profile, int sides, bool capEnds) 
         for (size_t p : {size_t(0), profile.size() - 1}) {
             const Vec3 centre(0, profile[p].y, 0);
             const Vec3 inside(0, p == 0 ? profile[p].y + 1 : profile[p].y - 1, 0);
-            for (int s = 0; s < sides; ++s) {
+            auto uv = [](Vec3 q) { return Vec2(q.x + 0.5f, q.z + 0.5f); };
+            const Vec3 hub = lean ? at(p, 0) : centre;
+            for (int s = lean ? 1 : 0; s < (lean ? sides - 1 : sides); ++s) {
                 const Vec3 a = at(p, s), b = at(p, s + 1);
-                auto uv = [](Vec3 q) { return Vec2(q.x + 0.5f, q.z + 0.5f); };
-                tri(out, centre, a, b, uv(centre), uv(a), uv(b), inside);
+                tri(out, hub, a, b, uv(hub), uv(a), uv(b), inside);
             }
         }
     return out;
 }
 
-std::vector<V> cylinder(int sides = kSides) { return lathe({{0.5f, -1}, {0.5f, 1}}, sides, true); }
+std::vector<V> cylinder(int sides = kSides) { return lathe({{0.5f, -1}, {0.5f, 1}}, sides, true, sides < kSides); }
 
 std::vector<V> sphere(int sides = kSides, int rings = 8) {
     std::vector<Vec2> profile;
@@ -169,8 +171,9 @@ std::vector<V> roundedBox() {
 
 // A wheel 1 across and 1 wide along x: the tyre, then the rims on both sides (a second part).
 std::vector<V> wheel(std::vector<int>& parts, int sides = kSides, int rimSides = 8) {
-    std::vector<V> tyre = lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, sides, true);
-    std::vector<V> rims = lathe({{0.3f, -0.52f}, {0.3f, 0.52f}}, rimSides, true);
+    const bool lean = sides < kSides;
+    std::vector<V> tyre = lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, sides, true, lean);
+    std::vector<V> rims = lathe({{0.3f, -0.52f}, {0.3f, 0.52f}}, rimSides, true, lean);
     // Only the rims' caps show outside the tyre; its band stays hidden inside.
     std::erase_if(rims, [](const V& v) { return std::fabs(v.normal.y) < 0.5f; });
     auto onX = [](std::vector<V>& vs) { // the lathe's axis is y; a wheel turns about x
@@ -246,8 +249,14 @@ std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildParts(std::string_view 
     return m;
 }
 
-std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildCoarse(std::string_view shape) {
+std::optional<ProceduralMesh::Mesh> ProceduralMesh::buildCoarse(std::string_view shape, int level) {
     Mesh m;
+    if (level >= 2) {
+        // Only a wheel has a coarser form still: a few pixels across, it is still most of a car.
+        if (shape != "wheel") return std::nullopt;
+        m.vertices = wheel(m.parts, 4, 4);
+        return m;
+    }
     if (shape == "roundedBox") m.vertices = box(); // its cut edges are under a pixel or two by then
     else if (shape == "wheel") m.vertices = wheel(m.parts, kCoarseSides, kCoarseSides);
     else if (shape == "cylinder") m.vertices = cylinder(kCoarseSides);

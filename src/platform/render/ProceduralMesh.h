@@ -38,9 +38,9 @@ public:
     static std::optional<std::vector<Vertex>> build(std::string_view shape);
     static std::optional<Mesh> buildParts(std::string_view shape);
     // The same shape with fewer facets (a rounded box without its cut edges), in the same
-    // parts and size, for drawing it where it covers few pixels; nothing for a shape that has
-    // no coarser form.
-    static std::optional<Mesh> buildCoarse(std::string_view shape);
+    // parts and size, for drawing it where it covers few pixels; level 2 coarser still (a
+    // wheel only); nothing for a shape that has no such form.
+    static std::optional<Mesh> buildCoarse(std::string_view shape, int level = 1);
     static const std::vector<std::string_view>& shapes();
 };
 

@@ -108,12 +108,18 @@ TEST(ProceduralMeshTest, PartsCoverTheMeshInWholeTriangles) {
 }
 
 // A coarse form stands in for its shape far away: the same parts, in the same box, fewer
-// triangles in each part, closed and turned out as the shape is.
+// triangles in each part than the form before it, closed and turned out as the shape is.
 TEST(ProceduralMeshTest, CoarseFormsKeepTheShapesPartsAndSizeWithFewerTriangles) {
-    for (const char* shape : {"roundedBox", "wheel", "cylinder", "sphere", "capsule"}) {
-        SCOPED_TRACE(shape);
-        const auto fine = *ProceduralMesh::buildParts(shape);
-        const auto coarse = ProceduralMesh::buildCoarse(shape);
+    struct Case {
+        const char* shape;
+        int level;
+    };
+    for (const Case c : {Case{"roundedBox", 1}, Case{"wheel", 1}, Case{"wheel", 2}, Case{"cylinder", 1}, Case{"sphere", 1},
+                         Case{"capsule", 1}}) {
+        const char* shape = c.shape;
+        SCOPED_TRACE(std::string(shape) + " level " + std::to_string(c.level));
+        const auto fine = c.level == 1 ? *ProceduralMesh::buildParts(shape) : *ProceduralMesh::buildCoarse(shape, c.level - 1);
+        const auto coarse = ProceduralMesh::buildCoarse(shape, c.level);
         ASSERT_TRUE(coarse);
         ASSERT_EQ(coarse->parts.size(), fine.parts.size());
         for (size_t k = 0; k < fine.parts.size(); ++k) EXPECT_LT(coarse->parts[k], fine.parts[k]) << "part " << k;
@@ -132,6 +138,7 @@ TEST(ProceduralMeshTest, CoarseFormsKeepTheShapesPartsAndSizeWithFewerTriangles)
         EXPECT_LT(glm::length(sum), 1e-4f);
     }
     for (const char* shape : {"box", "cabin", "plane", "teapot"}) EXPECT_FALSE(ProceduralMesh::buildCoarse(shape)) << shape;
+    EXPECT_FALSE(ProceduralMesh::buildCoarse("roundedBox", 2));
 }
 
 TEST(ProceduralMeshTest, UnknownShapeHasNoMesh) { EXPECT_FALSE(ProceduralMesh::build("teapot")); }
