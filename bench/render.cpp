@@ -6,7 +6,7 @@
 // under Mesa's software renderer:
 //
 //     scripts/with-xvfb.sh build/bench_render [frames]
-//     scripts/with-xvfb.sh build/bench_render traffic [cars] [frames]
+//     scripts/with-xvfb.sh build/bench_render traffic [cars] [frames] [--quality lowest|low|high]
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +19,7 @@
 #include "platform/app/PlatformTypes.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/app/FrameReport.h"
 #include "platform/render/Light.h"
@@ -189,6 +190,16 @@ void buildTraffic(sc::Engine& engine, int cars, int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--quality WORD" last picks the look's quality (as the game's option does) instead of the
+    // one the machine gets by default.
+    sc::GlRenderer::Quality quality = sc::GlRenderer::Quality::Auto;
+    if (argc > 2 && std::strcmp(argv[argc - 2], "--quality") == 0) {
+        if (!sc::GlRenderer::parseQuality(argv[argc - 1], quality)) {
+            std::cerr << "bench_render: --quality: expected auto, lowest, low or high, found \"" << argv[argc - 1] << "\"\n";
+            return 2;
+        }
+        argc -= 2;
+    }
     const bool traffic = argc > 1 && std::strcmp(argv[1], "traffic") == 0;
     const int cars = traffic && argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     const char* framesArg = traffic ? (argc > 3 ? argv[3] : nullptr) : (argc > 1 ? argv[1] : nullptr);
@@ -197,6 +208,7 @@ int main(int argc, char** argv) {
     o.window.vsync = false;
     o.window.resizable = false;
     o.sound = false;
+    o.rendering.quality = quality;
     std::unique_ptr<sc::WindowFrameDriver> driver;
     try {
         driver = std::make_unique<sc::WindowFrameDriver>(o);
@@ -227,7 +239,8 @@ int main(int argc, char** argv) {
         cpu.add(threadSeconds() - c0);
     }
     const auto& s = driver->renderer().stats();
-    std::cout << "renderer " << driver->window().glRenderer() << ", " << engine->screenWidth() << "x" << engine->screenHeight()
+    std::cout << "renderer " << driver->window().glRenderer() << " at quality "
+              << sc::GlRenderer::qualityName(driver->renderer().settings().quality) << ", " << engine->screenWidth() << "x" << engine->screenHeight()
               << ", " << s.meshes << " meshes, " << s.texts << " texts, " << s.particles << " particles, " << s.instances
               << " parts drawn in the view, " << s.drawCalls << " draw calls a frame\n"
               << report.text() << "main thread: median " << cpu.summary().medianMs << " ms, p99 " << cpu.summary().p99Ms
