@@ -449,8 +449,7 @@ struct MeshDraw {
     MeshRenderer::Placed* placed;
     Vec3 centre;  // of its bounding sphere, in the world
     float radius; // of its bounding sphere
-    Color color;
-    Vec3 emission;
+    const Material* material; // its colour and glow are read only if it is drawn; none: white
     const TextureGpu* texture;
     bool castShadows;
     // In the view being drawn: the lamps that reach it (places in its list, -1 for none).
@@ -1018,12 +1017,8 @@ void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
     for (size_t k = 0; k < gpu->parts.size(); ++k) {
         // A part past the end of the list takes the last material.
         const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(k, r.materials.size() - 1)].get();
-        const Color color = m ? m->color : Color{};
-        Vec3 emission(0.0f);
-        if (m && m->isKeywordEnabled("_EMISSION")) emission = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b};
         const TextureGpu* tex = m ? materialTexture(engine, *m, o) : nullptr;
-        const MeshDraw d{gpu, int(k), &p, centre, radius, color, emission, tex, r.castShadows};
-        (color.a < 0.999f ? blended : opaque).push_back(d);
+        (m && m->color.a < 0.999f ? blended : opaque).push_back({gpu, int(k), &p, centre, radius, m, tex, r.castShadows});
     }
 }
 
@@ -1280,9 +1275,12 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         ++into.back().count;
         Instance in;
         std::copy_n(glm::value_ptr(d.placed->model), 16, in.model);
-        const float color[4] = {d.color.r, d.color.g, d.color.b, d.color.a};
+        const Material* m = d.material;
+        const Color c = m ? m->color : Color{};
+        const float color[4] = {c.r, c.g, c.b, c.a};
         std::copy_n(color, 4, in.color);
-        const float emission[4] = {d.emission.x, d.emission.y, d.emission.z, 0};
+        const bool glows = m && m->isKeywordEnabled("_EMISSION");
+        const float emission[4] = {glows ? m->emissionColor.r : 0, glows ? m->emissionColor.g : 0, glows ? m->emissionColor.b : 0, 0};
         std::copy_n(emission, 4, in.emission);
         if (forView && d.placed->normalDue) { // the shadow map's instances need no normals
             MeshRenderer::Placed& placed = *d.placed;
