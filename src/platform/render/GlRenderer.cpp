@@ -3,6 +3,8 @@
 #include "platform/core/JsonReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstdlib>
 #include <cctype>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <numbers>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 #ifdef __linux__
@@ -380,6 +383,7 @@ struct TextureGpu {
 struct TextGpu {
     GLuint id = 0;
     int width = 0, height = 0;
+    Vec2 uvMax{1, 1}; // the text's corner in its texture, which may be a pixel larger
     std::uint64_t lastUsed = 0;
 };
 
@@ -732,6 +736,40 @@ struct GlRenderer::Impl {
         if (it != textures.end()) return &it->second;
         std::string problem;
         Image img = ProceduralAssets::makeTexture(*t, &problem);
+        return uploadTexture(engine, t, img, problem);
+    }
+
+    // Makes the pictures side by side on a few threads (each is made from its recipe alone),
+    // then sends them up on this one, which alone may call GL.
+    void makeTextures(Engine& engine, const std::vector<TextureRef>& wanted) {
+        std::vector<TextureRef> todo;
+        for (const TextureRef& t : wanted)
+            if (t && !textures.count(t.get()) && std::find(todo.begin(), todo.end(), t) == todo.end()) todo.push_back(t);
+        std::vector<Image> images(todo.size());
+        std::vector<std::string> problems(todo.size());
+        std::vector<std::exception_ptr> failures(todo.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next++) < todo.size();) {
+                try {
+                    images[i] = ProceduralAssets::makeTexture(*todo[i], &problems[i]);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }
+        };
+        std::vector<std::thread> helpers;
+        const size_t count = std::min<size_t>({size_t(std::max(1, GlRenderer::drawingCores())), 4, todo.size() / 4 + 1});
+        for (size_t k = 1; k < count; ++k) helpers.emplace_back(work);
+        work();
+        for (std::thread& h : helpers) h.join();
+        for (size_t i = 0; i < todo.size(); ++i) {
+            if (failures[i]) std::rethrow_exception(failures[i]);
+            uploadTexture(engine, todo[i], images[i], problems[i]);
+        }
+    }
+
+    const TextureGpu* uploadTexture(Engine& engine, const TextureRef& t, const Image& img, const std::string& problem) {
         if (!problem.empty()) warnOnce(engine, "texture:" + t->name, problem + "; drawing it magenta");
         TextureGpu g;
         g.keep = t;
@@ -811,6 +849,17 @@ struct GlRenderer::Impl {
             g.width = img.width;
             g.height = img.height;
             if (!img.empty()) {
+                // A side of 2^n pixels is made a pixel longer (left clear): a software renderer
+                // builds its programs anew for pictures of such sides, and texts come in every size.
+                auto pot = [](int side) { return (side & (side - 1)) == 0; };
+                const int tw = img.width + (pot(img.width) ? 1 : 0), th = img.height + (pot(img.height) ? 1 : 0);
+                if (tw != img.width || th != img.height) {
+                    Image padded(tw, th);
+                    for (int y = 0; y < img.height; ++y)
+                        std::copy_n(img.at(0, y), size_t(img.width) * 4, padded.at(0, y));
+                    g.uvMax = {float(img.width) / float(tw), float(img.height) / float(th)};
+                    img = std::move(padded);
+                }
                 glGenTextures(1, &g.id);
                 glBindTexture(GL_TEXTURE_2D, g.id);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -1113,15 +1162,17 @@ void GlRenderer::Impl::render(Engine& engine) {
 }
 
 void GlRenderer::Impl::prepare(Engine& engine) {
-    prewarm(engine);
     if (!texturesUp) {
         // Every picture the game has, the UI's icons and panels too: some take a while to make,
         // and the first level's HUD would otherwise make them in its first frames.
         texturesUp = true;
-        for (const auto& [name, t] : engine.resources().textures()) texture(engine, t);
+        std::vector<TextureRef> all;
+        for (const auto& [name, t] : engine.resources().textures()) all.push_back(t);
         for (const auto& [name, t] : builtins.textures())
-            if (!engine.resources().texture(name)) texture(engine, t);
+            if (!engine.resources().texture(name)) all.push_back(t);
+        makeTextures(engine, all);
     }
+    prewarm(engine);
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     if (scale >= 0.999f) return; // drawn straight into the window, which must keep its picture
     const Stats kept = stats;
@@ -1143,15 +1194,11 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     // Small: what is built depends on the looks, not on how many pixels they cover.
     for (int warm : {0, 1})
         for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, std::max(1, sw / 8), std::max(1, sh / 8), warm);
-    // The screen's panels too, laid out for the window and shrunk into the same corner: the
-    // software renderer builds a program for each way they are drawn (blended, each sampler),
-    // which would otherwise fall in the first frame that shows them.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, std::max(1, sw / 8), std::max(1, sh / 8));
-    drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
-    drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, true);
-    // And the stretch of the scene over the window, whose program is built for the window's own
-    // pixels; the frame after this one draws over the whole window again.
+    // Then the stretch of the scene over the window and the screen's panels, laid out for the
+    // window and shrunk into its corner. The software renderer builds a program for each way
+    // they are drawn (blended or not, each sampler, pictures of a side of 2^n or not, with mip
+    // levels or not) and for the pixels they go to, so they are drawn where they will be: in
+    // the window, whose whole picture the next frame draws again.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, std::max(1, w / 8), std::max(1, h / 8));
     glDisable(GL_DEPTH_TEST);
@@ -1161,6 +1208,26 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     use(sceneColor, samplerText);
     rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1});
     flush();
+    drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
+    drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, true);
+    // And each kind of picture a panel may show later, as the level changes what it shows:
+    // both kinds of HUD picture by each HUD sampler, and a text (all are drawn alike).
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
+        for (GLuint sampler : {samplerClamp, samplerHud})
+            for (const char* name : {"button", "iconPause"})
+                if (const TextureGpu* t = builtin(engine, name)) {
+                    use(t->id, sampler);
+                    rect({0, 0, 8, 8}, {0, 0}, {1, 1}, {1, 1, 1, 0});
+                }
+        if (const TextGpu* g = textTexture("0", 16, 0, TextRenderer::Align::Left)) {
+            use(g->id, samplerText);
+            rect({0, 0, 8, 8}, {0, 0}, g->uvMax, {1, 1, 1, 0});
+        }
+        flush();
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glFinish(); // the work is done here, not in the first frame of play
@@ -1542,7 +1609,7 @@ void GlRenderer::Impl::drawText(const Rect& r, const std::string& s, int px, int
     if (row == 1) y = r.y + (r.height - float(g->height)) / 2;
     if (row == 2) y = r.yMax() - float(g->height);
     use(g->id, samplerText);
-    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, {1, 1}, color);
+    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, g->uvMax, color);
     ++stats.texts;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/ProceduralSounds.h"
 #include "platform/render/ProceduralAssets.h"
@@ -128,6 +131,25 @@ TEST(ProceduralAssetsTest, EveryBuiltInTextureHasItsSize) {
         EXPECT_EQ(img.width, t->width);
         EXPECT_EQ(img.height, t->height);
     }
+}
+
+// The renderer makes the game's pictures on a few threads at once before it sends them up.
+TEST(ProceduralAssetsTest, PicturesMadeOnSeveralThreadsAtOnceAreTheSameAsOneMadeAlone) {
+    Resources res;
+    ProceduralAssets::addBuiltins(res);
+    std::vector<TextureRef> all;
+    for (const auto& [name, t] : res.textures()) all.push_back(t);
+    std::vector<Image> alone;
+    for (const TextureRef& t : all) alone.push_back(ProceduralAssets::makeTexture(*t));
+    std::vector<Image> together(all.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < all.size();) together[i] = ProceduralAssets::makeTexture(*all[i]);
+    };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(together[i].rgba, alone[i].rgba) << all[i]->name;
 }
 
 TEST(ProceduralAssetsTest, ShapesCoverWhereTheyShould) {
