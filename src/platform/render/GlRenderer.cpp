@@ -525,6 +525,7 @@ struct GlRenderer::Impl {
     int sceneW = 0, sceneH = 0;
 
     std::map<std::string, MeshGpu, std::less<>> meshes;
+    std::vector<std::pair<std::string, const MeshGpu*>> meshSlots; // each name once, in the order first drawn
     std::map<std::string, MeshGpu, std::less<>> coarseMeshes, coarsestMeshes; // by the name of the shape they stand for
     std::map<const Texture*, TextureGpu> textures;
     std::map<std::string, TextGpu> texts;
@@ -680,7 +681,19 @@ struct GlRenderer::Impl {
 
     // ---- resources on the GPU ----------------------------------------------------------------
 
+    // A renderer's mesh: where it was found last time, when that place still holds its name, so
+    // that a steady frame searches no names.
     const MeshGpu* mesh(Engine& engine, const MeshRenderer& r) {
+        std::size_t& slot = r.placed.meshSlot;
+        if (slot < meshSlots.size() && meshSlots[slot].first == r.mesh) return meshSlots[slot].second;
+        const MeshGpu* found = findMesh(engine, r);
+        slot = 0;
+        while (slot < meshSlots.size() && meshSlots[slot].first != r.mesh) ++slot;
+        if (slot == meshSlots.size()) meshSlots.emplace_back(r.mesh, found);
+        return found;
+    }
+
+    const MeshGpu* findMesh(Engine& engine, const MeshRenderer& r) {
         auto it = meshes.find(r.mesh);
         if (it != meshes.end()) return &it->second;
         auto built = ProceduralMesh::buildParts(r.mesh);

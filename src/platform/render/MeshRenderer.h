@@ -42,6 +42,7 @@ public:
         float scale = 1;    // the largest of the three axes
         bool mirrored = false;
         bool normalDue = true; // the normal matrix is out of date
+        std::size_t meshSlot = ~std::size_t(0); // where the renderer noted this mesh, checked against its name
     };
     mutable Placed placed;
 

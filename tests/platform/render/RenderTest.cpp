@@ -566,6 +566,29 @@ TEST_F(RenderTest, UnknownMeshIsDrawnAsABoxAndNamedOnce) {
     EXPECT_EQ(told, 1);
 }
 
+// A renderer keeps a note of its mesh between frames; a new name is drawn from the next frame.
+TEST_F(RenderTest, AMeshNameChangedInPlayDrawsTheNewShape) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0, 0, 0, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    cam.setPosition({0, 0, -3});
+    Material red;
+    red.name = "Red";
+    red.color = {0.9f, 0.1f, 0.1f, 1};
+    red.keywords.insert("_EMISSION");
+    red.emissionColor = {0.9f, 0.1f, 0.1f, 1};
+    MeshRenderer& r = engine->createObject("Shape").add<MeshRenderer>();
+    r.materials = {std::make_shared<Material>(red)};
+    // Seen edge on, a plane through the camera's height covers nothing; a quad facing it does.
+    for (const char* shape : {"plane", "quad", "plane"}) {
+        SCOPED_TRACE(shape);
+        r.mesh = shape;
+        const Color middle = shot().pixel(640, 360);
+        if (std::string(shape) == "quad") EXPECT_GT(middle.r, 0.5f);
+        else EXPECT_LT(middle.r, 0.1f);
+    }
+}
+
 TEST_F(RenderTest, ButtonShowsItsNormalPressedAndDisabledLooks) {
     loadFixture();
     UiButton* button = engine->findAny("Play Button")->get<UiButton>();
