@@ -3,6 +3,11 @@
 // through the platform (components, sync, write-back, vehicle controllers, contact events) and,
 // in the same run, the same world built and stepped with raw Bullet calls. Reports both
 // per-step times and their ratio, at 10, 100 and 1,000 bodies.
+//
+// The raw side does the Bullet work the platform asks for and the game needs, no more and no
+// less: the same world settings (static shapes' boxes not refreshed each step), wheel rays that
+// skip their own car, and after each step every moving body's placement and velocities and every
+// wheel's pose and contact read back, as a game on Bullet alone would to draw and drive.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -79,6 +84,45 @@ struct PlatformWorld {
 
 // ---- raw Bullet ---------------------------------------------------------------------------------
 
+// Wheel rays see everything solid but the car they hold up, as the platform's do.
+class OwnCarSkippingRaycaster : public btVehicleRaycaster {
+public:
+    OwnCarSkippingRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* chassis;
+            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* c) : ClosestRayResultCallback(a, b), chassis(c) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == chassis || !o->hasContactResponse()) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } cb(from, to, &chassis_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+};
+
+// What a game reads back after a step: where each body is and how fast, and each wheel's pose.
+struct BodyState {
+    btVector3 position, linear, angular;
+    btQuaternion rotation;
+};
+struct WheelState {
+    btVector3 position, groundPoint, groundNormal;
+    btQuaternion rotation;
+    bool grounded;
+    btScalar suspensionForce, spin;
+};
+
 struct RawWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -89,8 +133,10 @@ struct RawWorld {
     btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape carShape{btVector3(0.9f, 0.3f, 2.1f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<OwnCarSkippingRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> cars;
+    std::vector<BodyState> bodyStates;
+    std::vector<WheelState> wheelStates;
 
     btRigidBody& add(btCollisionShape& shape, float mass, const btVector3& at) {
         btVector3 inertia(0, 0, 0);
@@ -106,16 +152,17 @@ struct RawWorld {
 
     explicit RawWorld(int count) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
         add(roadShape, 0, btVector3(0, 0, 0));
         for (int i = 0; i < cratesOf(count); ++i) add(crateShape, 10, crateAt(i));
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         for (int i = 0; i < carsOf(count); ++i) {
             // The body sits at its centre of mass, which the platform puts at the box's centre.
             const btVector3 com(0, 0.35f, 0);
             btRigidBody& chassis = add(carShape, kCarMass, carAt(i) + com);
             chassis.setDamping(1 - std::exp(-0.0f), 1 - std::exp(-0.05f));
             btRaycastVehicle::btVehicleTuning tuning;
-            cars.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster.get()));
+            raycasters.push_back(std::make_unique<OwnCarSkippingRaycaster>(world, chassis));
+            cars.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
             btRaycastVehicle& v = *cars.back();
             v.setCoordinateSystem(0, 1, 2);
             for (const btVector3& m : kMounts) {
@@ -131,12 +178,42 @@ struct RawWorld {
             }
             world.addAction(&v);
         }
+        bodyStates.resize(bodies.size());
+        wheelStates.resize(cars.size() * 4);
     }
     ~RawWorld() {
         for (auto& c : cars) world.removeAction(c.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
-    void step() { world.stepSimulation(kStep, 0, kStep); }
+    void step() {
+        world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const btRigidBody& b = *bodies[i];
+            if (b.isStaticObject()) continue;
+            BodyState& s = bodyStates[i];
+            s.position = b.getWorldTransform().getOrigin();
+            s.rotation = b.getWorldTransform().getRotation();
+            s.linear = b.getLinearVelocity();
+            s.angular = b.getAngularVelocity();
+        }
+        WheelState* out = wheelStates.data();
+        for (auto& car : cars) {
+            const btQuaternion chassis = car->getRigidBody()->getWorldTransform().getRotation();
+            for (int i = 0; i < car->getNumWheels(); ++i, ++out) {
+                const btWheelInfo& w = car->getWheelInfo(i);
+                const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+                out->position = ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength;
+                out->rotation = chassis * btQuaternion(btVector3(0, 1, 0), w.m_steering) * btQuaternion(btVector3(1, 0, 0), w.m_rotation);
+                out->grounded = ray.m_isInContact;
+                out->groundPoint = ray.m_contactPointWS;
+                out->groundNormal = ray.m_contactNormalWS;
+                out->suspensionForce = ray.m_isInContact ? std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce) : 0;
+                out->spin = w.m_deltaRotation / kStep;
+            }
+        }
+        benchmark::DoNotOptimize(bodyStates.data());
+        benchmark::DoNotOptimize(wheelStates.data());
+    }
 };
 
 void BM_PhysicsLayerOverhead(benchmark::State& state) {
