@@ -98,6 +98,9 @@ struct TypeInfo {
     std::string name;
     std::type_index id = typeid(void);
     const TypeInfo* base = nullptr;
+    // Whether the type has contact handlers of its own (or its bases do), so that contacts need
+    // not be handed to parts that would do nothing with them.
+    bool hearsContacts = true;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
@@ -109,6 +112,28 @@ struct TypeInfo {
 };
 
 template <class T> class TypeBuilder;
+
+// True unless T leaves every contact handler as Component has it (an override out of reach from
+// here counts as one).
+template <class T> constexpr bool hearsContacts() {
+    if constexpr (requires {
+                      &T::onTriggerEnter;
+                      &T::onTriggerStay;
+                      &T::onTriggerExit;
+                      &T::onCollisionEnter;
+                      &T::onCollisionStay;
+                      &T::onCollisionExit;
+                  }) {
+        return !(std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> &&
+                 std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> &&
+                 std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)> &&
+                 std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> &&
+                 std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)> &&
+                 std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)>);
+    } else {
+        return true;
+    }
+}
 
 // Every component type the scene files and scripts can name, with its fields and operations.
 class TypeRegistry {
@@ -340,7 +365,9 @@ TypeBuilder<T> TypeRegistry::type(const std::string& name) {
     std::function<std::unique_ptr<Component>()> make;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         make = [] { return std::make_unique<T>(); };
-    return TypeBuilder<T>(*this, addType(name, typeid(T), std::move(make)));
+    TypeInfo& info = addType(name, typeid(T), std::move(make));
+    info.hearsContacts = hearsContacts<T>();
+    return TypeBuilder<T>(*this, info);
 }
 
 template <class T>

@@ -31,6 +31,27 @@ public:
     void onGui() override { drawTexture(engine(), {10, 20, 30, 40}, texture, {1, 0, 0, 1}); }
 };
 
+// Contact handlers as parts may have them: none, one, one through a base, one kept private.
+class Deaf : public Behaviour {};
+class Hearing : public Behaviour {
+public:
+    void onTriggerExit(Collider&) override {}
+};
+class HearingThroughItsBase : public Hearing {};
+class HearingInPrivate : public Behaviour {
+    void onCollisionStay(const Collision&) override {}
+};
+
+TEST(ContactHearing, OnlyTypesWithoutAnyContactHandlerAreLeftOut) {
+    static_assert(!hearsContacts<Deaf>());
+    static_assert(hearsContacts<Hearing>());
+    static_assert(hearsContacts<HearingThroughItsBase>());
+    static_assert(hearsContacts<HearingInPrivate>());
+    TypeRegistry types;
+    EXPECT_FALSE(types.type<Deaf>("Deaf").info().hearsContacts);
+    EXPECT_TRUE(types.type<HearingInPrivate>("HearingInPrivate").info().hearsContacts);
+}
+
 class ComponentModelTest : public ::testing::Test {
 protected:
     ComponentModelTest() : engine(log) {
