@@ -640,8 +640,16 @@ void Engine::forgetMoved(GameObject& o) {
     o.movedSlot_ = -1;
     if (slot >= moved_.size() || moved_[slot] != &o) return;
     moved_[slot] = moved_.back();
-    moved_[slot]->movedSlot_ = static_cast<int>(slot);
     moved_.pop_back();
+    if (slot < moved_.size()) moved_[slot]->movedSlot_ = static_cast<int>(slot);
+}
+
+void Engine::watchPlacement(GameObject& o) {
+    for (GameObject* p = &o; p && !p->placementWatched_; p = p->parent_) p->placementWatched_ = true;
+}
+
+void Engine::unlistMove(GameObject& o) {
+    if (o.movedSlot_ >= 0) forgetMoved(o);
 }
 
 void Engine::takeMovedObjects(std::vector<GameObject*>& into) {

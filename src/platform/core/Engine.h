@@ -219,11 +219,17 @@ public:
     std::uint64_t additions() const { return additions_; }
     // Objects of the scene whose own placement changed (placed, turned, scaled, reparented) since
     // the last take, for a system that mirrors placements (the physics) so that it need not
-    // compare every object it holds before each query. Children moved with a listed parent are
-    // not listed themselves. Off until a system asks for it; one system takes them.
+    // compare every object it holds before each query. Only watched objects are listed, so that
+    // the many that move with nothing mirrored on or below them cost nothing. Children moved
+    // with a listed parent are not listed themselves. Off until a system asks for it; one system
+    // takes them.
     void trackPlacementChanges() { trackMoves_ = true; }
+    // Lists the moves of the object from now on, and of everything above it, wherever it is put.
+    void watchPlacement(GameObject& o);
     // Hands the list over; `into` is cleared first and its storage given back to the engine.
     void takeMovedObjects(std::vector<GameObject*>& into);
+    // Takes one object off the list: the system has seen that move already.
+    void unlistMove(GameObject& o);
     // Calls an operation by name on one component; false when it has none of that name.
     bool callOp(Component& c, std::string_view op, const OpArg& arg = {});
     // Runs fn, logging (not throwing) what it throws, with `what` naming the handler. A template,

@@ -58,6 +58,9 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z);
     }
+    // What carries a watched object is watched too, so that moving it is seen.
+    if (placementWatched_)
+        for (GameObject* p = parent_; p && !p->placementWatched_; p = p->parent_) p->placementWatched_ = true;
     bumpPlacement();
     if (inScene_) engine_->refresh(*this);
 }
@@ -130,7 +133,7 @@ unsigned GameObject::placementVersion() const {
 
 void GameObject::bumpPlacement() {
     ++placementVersion_;
-    if (movedSlot_ < 0 && inScene_) engine_->noteMoved(*this);
+    if (placementWatched_ && movedSlot_ < 0 && inScene_) engine_->noteMoved(*this);
 }
 
 Component& GameObject::addByType(const TypeInfo& type) {

@@ -136,6 +136,7 @@ private:
     Vec3 localScale_{1.0f};
     unsigned placementVersion_ = 0;
     int movedSlot_ = -1; // where it is in the engine's list of moved objects
+    bool placementWatched_ = false; // its moves are listed (see Engine::watchPlacement)
 };
 
 template <class T> T* GameObject::get() const {

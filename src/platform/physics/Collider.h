@@ -75,8 +75,9 @@ public:
 
     ShapeField<bool> isTrigger{this, false};
     ShapeField<Vec3> center{this, Vec3(0)}; // offset of the shape in the object's own frame
-    float friction = 0.6f;
-    float bounciness = 0;
+    // Tracked as the shape is, so that a step need not compare every collider's.
+    ShapeField<float> friction{this, 0.6f};
+    ShapeField<float> bounciness{this, 0};
 
     ~Collider() override;
 
@@ -108,6 +109,7 @@ private:
     friend class PhysicsWorldImpl;
     friend void noteReshaped(Collider& c);
     PhysicsSystem* physics_ = nullptr;
+    void* rec_ = nullptr; // the physics' own record of it while it is in the world
 };
 
 // |scale| per axis, the magnitude that sizes a shape.

@@ -39,16 +39,26 @@ void call(Component& c, Kind k, Collider& other, const Collision& col) {
     }
 }
 
+// The parts of the object that have contact handlers, as they are before any is called (a
+// handler may add or remove parts); false when there are none.
+bool listHearers(const GameObject& target, std::vector<Component*>& list) {
+    list.clear();
+    for (auto& c : target.components())
+        if (c->type().hearsContacts) list.push_back(c.get());
+    return !list.empty();
+}
+
 // Hands each event to both sides. Before every single call both colliders must still be in the
 // world and the receiving object active, so that what a handler switches off hears nothing more.
 void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& events, std::vector<Component*>& list) {
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            const std::uint64_t selfId = side == 0 ? e.a : e.b, otherId = side == 0 ? e.b : e.a;
+            const PhysicsWorldImpl::ColliderRec* selfRec = side == 0 ? e.recA : e.recB;
+            const PhysicsWorldImpl::ColliderRec* otherRec = side == 0 ? e.recB : e.recA;
             RigidBody* selfBody = nullptr;
             RigidBody* otherBody = nullptr;
-            Collider* self = world.colliderById(selfId, &selfBody);
-            Collider* other = world.colliderById(otherId, &otherBody);
+            Collider* self = world.live(selfRec, &selfBody);
+            Collider* other = world.live(otherRec, &otherBody);
             if (!self || !other) break;
             const float sign = side == 0 ? 1.0f : -1.0f;
             Collision col;
@@ -62,17 +72,9 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
             col.impulse = e.impulse * sign;
             GameObject* targets[2] = {&self->object(), selfBody && &selfBody->object() != &self->object() ? &selfBody->object() : nullptr};
             for (GameObject* target : targets) {
-                if (!target || !target->activeInHierarchy()) continue;
-                list.clear();
-                for (auto& c : target->components()) list.push_back(c.get());
-                // Both colliders must still be in the world: looked up again only after a removal.
-                std::uint64_t removals = world.removals();
+                if (!target || !target->activeInHierarchy() || !listHearers(*target, list)) continue;
                 for (Component* c : list) {
-                    if (world.removals() != removals) {
-                        if (!world.colliderById(selfId) || !world.colliderById(otherId)) break;
-                        removals = world.removals();
-                    }
-                    if (!target->activeInHierarchy()) break;
+                    if (!world.live(selfRec) || !world.live(otherRec) || !target->activeInHierarchy()) break;
                     engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, *other, col); });
                 }
             }
@@ -98,9 +100,7 @@ void deliverEnded(Engine& engine, PhysicsWorldImpl& world, Collider& gone, Rigid
         col.normal = e.normal;
         GameObject* targets[2] = {&self->object(), selfBody && &selfBody->object() != &self->object() ? &selfBody->object() : nullptr};
         for (GameObject* target : targets) {
-            if (!target || !target->activeInHierarchy() || target->destroyPending()) continue;
-            list.clear();
-            for (auto& c : target->components()) list.push_back(c.get());
+            if (!target || !target->activeInHierarchy() || target->destroyPending() || !listHearers(*target, list)) continue;
             for (Component* c : list) {
                 if (!world.colliderById(e.a) || !target->activeInHierarchy()) break;
                 engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, gone, col); });

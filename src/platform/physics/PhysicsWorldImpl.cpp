@@ -80,66 +80,70 @@ public:
 struct PhysicsWorldImpl::ColliderRec {
     enum class Role { None, Static, Child, Attached, Wheel, Ignored };
 
+    // What contacts and each step read, together.
     Collider* collider = nullptr;
     std::uint64_t id = 0;
+    BodyRec* body = nullptr;
     bool dead = false;
     bool resolved = false;
-    BodyRec* body = nullptr;
+    bool trigger = false;
+    bool queued = false; // in the dirty list
     Role role = Role::None;
+    unsigned version = 0;
+    int child = -1; // index among the body's solid shapes
+    int wheel = -1; // index among the body's vehicle wheels
+    // Wheel: its visual as last looked up, for visualOf.
+    GameObject* visual = nullptr;
+    std::uint64_t visualAt = ~std::uint64_t(0);
+    btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
+
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object; // Static and Attached
-    int child = -1;                            // index among the body's solid shapes
-    int wheel = -1;                            // index among the body's vehicle wheels
     Collider::ShapeKey key{};
     bool keyValid = false;
     bool hull = false;
     bool broken = false; // the shape could not be made; waits for the collider to change
-    bool trigger = false;
-    float friction = 0, bounciness = 0;
-    unsigned version = 0;
-    btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
     bool planeReported = false;
-    bool queued = false; // in the dirty list
-    Vec3 center{0};      // the collider's centre when last synced
-    // Wheel: its visual as last looked up, for visualOf.
-    GameObject* visual = nullptr;
+    float friction = 0, bounciness = 0;
+    Vec3 center{0}; // the collider's centre when last synced
     std::weak_ptr<const bool> visualToken;
-    std::uint64_t visualAt = ~std::uint64_t(0);
 };
 
 struct PhysicsWorldImpl::BodyRec {
+    // What every step reads first, together: the lists and tools of a rebuild come after.
+    // Velocities as the step began, for the relative velocity of new contacts.
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
     RigidBody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRaycastVehicle> vehicle;
     std::uint64_t id = 0;
     bool dead = false;
     bool dirty = true;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<TargetMotionState> motion;
-    std::unique_ptr<btVehicleRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    std::vector<ColliderRec*> colliders; // every collider it owns
-    std::vector<ColliderRec*> children;  // its solid shapes, by compound index
-    std::vector<ColliderRec*> attached;
-    std::vector<ColliderRec*> wheels;
-    std::vector<std::unique_ptr<btCollisionShape>> retired; // shapes the old compound may still use
-    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     bool queued = false;       // in the dirty list
     bool foreignBelow = false; // another body, or a collider not its own, somewhere below its object
     bool attachedMoved = false;
     bool solo = false;
     bool shapeless = false;
     bool kinematic = false;
-    Vec3 com{0}; // centre of mass in the object's unscaled frame
     unsigned version = 0;
+    Vec3 com{0}; // centre of mass in the object's unscaled frame
     // What was last applied from the component.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true;
     bool autoCom = true;
-    Vec3 fixedCom{0};
     RigidBody::Constraints constraints = RigidBody::Constraints::None;
-    // Velocities as the step began, for the relative velocity of new contacts.
-    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
+    Vec3 fixedCom{0};
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<TargetMotionState> motion;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::vector<ColliderRec*> colliders; // every collider it owns
+    std::vector<ColliderRec*> children;  // its solid shapes, by compound index
+    std::vector<ColliderRec*> attached;
+    std::vector<ColliderRec*> wheels;
+    std::vector<std::unique_ptr<btCollisionShape>> retired; // shapes the old compound may still use
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
 };
 
 namespace {
@@ -252,11 +256,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine, PhysicsSystem& system) : engi
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (auto& b : bodies_) {
-        if (!b->dead) b->rb->physics_ = nullptr;
+        if (!b->dead) b->rb->physics_ = nullptr, b->rb->rec_ = nullptr;
         removeBodyFromWorld(*b);
     }
     for (auto& r : colliders_) {
-        if (!r->dead) r->collider->physics_ = nullptr;
+        if (!r->dead) r->collider->physics_ = nullptr, r->collider->rec_ = nullptr;
         removeOwnObject(*r);
     }
     bodies_.clear();
@@ -277,6 +281,8 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     colliderIndex_[&c] = rec.get();
     colliderIds_[rec->id] = rec.get();
     c.physics_ = &system_;
+    c.rec_ = rec.get();
+    engine_.watchPlacement(c.object());
     // Capsules and meshes have plain shape fields: they are compared before every query.
     if (c.kind() == Collider::Kind::Capsule || c.kind() == Collider::Kind::Mesh) polled_.push_back(rec.get());
     touch(*rec);
@@ -292,7 +298,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& en
         const bool fromA = key.b == r.id; // the stored contact is seen from key.a
         const float sign = fromA ? 1.0f : -1.0f;
         ended.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, fromA ? key.a : key.b, r.id,
-                         contact.point, contact.normal * sign, Vec3(0), Vec3(0)});
+                         fromA ? contact.recA : contact.recB, &r, contact.point, contact.normal * sign, Vec3(0), Vec3(0)});
     }
     detach(r);
     removeOwnObject(r);
@@ -300,10 +306,10 @@ void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& en
     r.dead = true;
     r.collider = nullptr;
     c.physics_ = nullptr;
+    c.rec_ = nullptr;
     colliderIds_.erase(r.id);
     colliderIndex_.erase(it);
     std::erase(polled_, &r);
-    ++removals_;
     needsCompact_ = true;
 }
 
@@ -314,6 +320,8 @@ void PhysicsWorldImpl::addBody(RigidBody& rb) {
     rec->id = nextId_++;
     bodyIndex_[&rb] = rec.get();
     rb.physics_ = &system_;
+    rb.rec_ = rec.get();
+    engine_.watchPlacement(rb.object());
     touch(*rec);
     bodies_.push_back(std::move(rec));
     // Colliders below it may now belong to it rather than to a body further up, or be static.
@@ -348,6 +356,7 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
     b.wheels.clear();
     b.dead = true;
     rb.physics_ = nullptr;
+    rb.rec_ = nullptr;
     b.rb = nullptr;
     bodyIndex_.erase(it);
     needsCompact_ = true;
@@ -365,8 +374,8 @@ void PhysicsWorldImpl::compact() {
 PhysicsWorldImpl::BodyRec* PhysicsWorldImpl::findOwner(const Collider& c) const {
     for (const GameObject* o = &c.object(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()))
-                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) return it->second;
+            if (roleOf(*comp) == Role::Body)
+                if (auto* rec = static_cast<const RigidBody&>(*comp).rec_) return static_cast<BodyRec*>(rec);
     return nullptr;
 }
 
@@ -860,6 +869,7 @@ GameObject* PhysicsWorldImpl::visualOf(ColliderRec& r, WheelCollider& wc) {
 void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     RigidBody& rb = *b.rb;
     GameObject& o = rb.object();
+    const unsigned before = o.placementVersion();
     if (!b.kinematic) {
         const btTransform& t = b.body->getWorldTransform();
         const Quat q = quat(t.getRotation());
@@ -870,6 +880,7 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     rb.angularVelocity_ = glm::degrees(vec(b.body->getAngularVelocity()));
     b.version = o.placementVersion();
 
+    bool placedVisual = false;
     if (b.vehicle && !b.kinematic) {
         const Quat chassis = quat(b.body->getWorldTransform().getRotation());
         for (size_t i = 0; i < b.wheels.size(); ++i) {
@@ -890,10 +901,22 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
             if (GameObject* v = visualOf(*r, wc)) {
                 v->setPosition(wc.position_);
                 v->setRotation(wc.rotation_);
+                placedVisual = true;
             }
         }
     }
-    recordVersions(b);
+    // What the body carries moved with its object: each collider's version goes up by as much,
+    // without reading them all again. A wheel's visual may sit above some of them, and the step
+    // placed that too: then they are read afresh.
+    if (placedVisual) {
+        recordVersions(b);
+    } else {
+        const unsigned moved = b.version - before;
+        for (ColliderRec* r : b.colliders) r->version += moved;
+    }
+    // Nothing of another body below it: this move is seen already, and the object leaves the
+    // list at once rather than being looked through after the step.
+    if (!b.foreignBelow && b.version == o.placementVersion()) engine_.unlistMove(o);
 }
 
 // ---- the step -----------------------------------------------------------------------------------
@@ -915,13 +938,14 @@ void PhysicsWorldImpl::markRebuild(BodyRec& b) {
     touch(b);
 }
 
-PhysicsWorldImpl::Role PhysicsWorldImpl::roleOf(const Component& c) {
+PhysicsWorldImpl::Role PhysicsWorldImpl::roleOf(const Component& c) const {
     // By the registered type rather than a cast: a moved car walks all its parts each frame.
     if (!colliderType_) {
         colliderType_ = engine_.types().find(std::type_index(typeid(Collider)));
         bodyType_ = engine_.types().find(std::type_index(typeid(RigidBody)));
     }
     if (colliderType_ && bodyType_) {
+        if (&c.type() == bodyType_) return Role::Body;
         for (const TypeInfo* t = &c.type(); t; t = t->base) {
             if (t == colliderType_) return Role::Collider;
             if (t == bodyType_) return Role::Body;
@@ -936,11 +960,9 @@ void PhysicsWorldImpl::touchTree(const GameObject& o) {
     for (auto& comp : o.components()) {
         const Role role = roleOf(*comp);
         if (role == Role::Collider) {
-            if (auto it = colliderIndex_.find(static_cast<const Collider*>(comp.get())); it != colliderIndex_.end())
-                touch(*it->second);
+            if (void* rec = static_cast<const Collider&>(*comp).rec_) touch(*static_cast<ColliderRec*>(rec));
         } else if (role == Role::Body) {
-            if (auto it = bodyIndex_.find(static_cast<const RigidBody*>(comp.get())); it != bodyIndex_.end())
-                touch(*it->second);
+            if (void* rec = static_cast<const RigidBody&>(*comp).rec_) touch(*static_cast<BodyRec*>(rec));
         }
     }
     for (auto& ch : o.children()) touchTree(*ch);
@@ -953,14 +975,14 @@ void PhysicsWorldImpl::gatherMoves() {
 }
 
 void PhysicsWorldImpl::gatherWrittenBack() {
-    // A body the step just placed, with nothing of another body below it, is already up to date
-    // with everything it carries (its colliders' versions were recorded): only other moves count.
+    // What the step placed besides bodies that took themselves off the list (see writeBack): a
+    // body with another one below it, wheel visuals with colliders on or below them.
     engine_.takeMovedObjects(moved_);
     for (GameObject* o : moved_) {
         BodyRec* b = nullptr;
         for (auto& comp : o->components())
             if (roleOf(*comp) == Role::Body) {
-                if (auto it = bodyIndex_.find(static_cast<const RigidBody*>(comp.get())); it != bodyIndex_.end()) b = it->second;
+                b = static_cast<BodyRec*>(static_cast<const RigidBody&>(*comp).rec_);
                 break;
             }
         if (b && b->body && !b->foreignBelow && b->version == o->placementVersion()) continue;
@@ -970,7 +992,7 @@ void PhysicsWorldImpl::gatherWrittenBack() {
 }
 
 void PhysicsWorldImpl::colliderReshaped(const Collider& c) {
-    if (auto it = colliderIndex_.find(&c); it != colliderIndex_.end()) touch(*it->second);
+    if (c.rec_) touch(*static_cast<ColliderRec*>(c.rec_));
 }
 
 void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
@@ -1103,19 +1125,27 @@ void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
 }
 
 void PhysicsWorldImpl::sync(bool stepping, float dt) {
-    compact();
     gatherMoves();
     for (ColliderRec* r : polled_) touch(*r);
+    // In the order the colliders joined, whatever order they moved in, so that every run builds
+    // its bodies the same.
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(),
+              [](const ColliderRec* x, const ColliderRec* y) { return x->id < y->id; });
     if (stepping) {
-        // Once a step the settings that are not tracked are compared too: friction, bounciness
-        // and the bodies' own.
-        for (auto& up : colliders_) {
-            ColliderRec& r = *up;
-            if (r.dead) continue;
-            if (r.queued || r.collider->friction != r.friction || r.collider->bounciness != r.bounciness) syncCollider(r);
+        for (ColliderRec* r : dirtyColliders_)
+            if (!r->dead) syncCollider(*r);
+        // Once a step the bodies' own settings, which are not tracked, are compared too.
+        vehicles_.clear();
+        for (auto& up : bodies_) {
+            BodyRec& b = *up;
+            if (b.dead) continue;
+            syncBody(b, true, dt);
+            if (!b.body) continue;
+            b.preLinear = b.body->getLinearVelocity();
+            b.preAngular = b.body->getAngularVelocity();
+            b.preCom = b.body->getCenterOfMassPosition();
+            if (b.vehicle && !b.kinematic) vehicles_.push_back(&b);
         }
-        for (auto& up : bodies_)
-            if (!up->dead) syncBody(*up, true, dt);
     } else {
         // syncCollider may queue bodies but never colliders.
         for (ColliderRec* r : dirtyColliders_)
@@ -1132,19 +1162,14 @@ void PhysicsWorldImpl::sync(bool stepping, float dt) {
 void PhysicsWorldImpl::prepareQueries() { sync(false, 0); }
 
 void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
+    // Only here: records of colliders that left stay readable until the contact events of the
+    // last step have been handed out and queries between steps are done.
+    compact();
     sync(true, dt);
-    for (auto& up : bodies_) {
-        BodyRec& b = *up;
-        if (b.dead || !b.body) continue;
-        b.preLinear = b.body->getLinearVelocity();
-        b.preAngular = b.body->getAngularVelocity();
-        b.preCom = b.body->getCenterOfMassPosition();
-    }
     // Wheels push the chassis before the world steps rather than after (where Bullet runs its
     // actions): the same sequence of steps, but a car at rest then reads a velocity of zero
     // instead of the next step's suspension push.
-    for (auto& up : bodies_)
-        if (!up->dead && up->vehicle && !up->kinematic) up->vehicle->updateVehicle(dt);
+    for (BodyRec* b : vehicles_) b->vehicle->updateVehicle(dt);
     world_->stepSimulation(dt, 0, dt);
     gatherMoves();
     for (auto& up : bodies_) {
@@ -1158,6 +1183,11 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
 }
 
 // ---- contacts -----------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::byShapeIndex(const btCollisionObject* o) {
+    if (o->getUserIndex() != kBodyTag) return false;
+    return !static_cast<const BodyRec*>(o->getUserPointer())->solo;
+}
 
 PhysicsWorldImpl::ColliderRec* PhysicsWorldImpl::recOf(const btCollisionObject* o, int index) const {
     if (o->getUserIndex() == kColliderTag) {
@@ -1220,10 +1250,13 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Only a body of several shapes needs each point's shape index to tell its collider.
+        ColliderRec* fixed0 = byShapeIndex(o0) ? nullptr : recOf(o0, -1);
+        ColliderRec* fixed1 = byShapeIndex(o1) ? nullptr : recOf(o1, -1);
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderRec* r0 = recOf(o0, pt.m_index0);
-            ColliderRec* r1 = recOf(o1, pt.m_index1);
+            ColliderRec* r0 = fixed0 ? fixed0 : recOf(o0, pt.m_index0);
+            ColliderRec* r1 = fixed1 ? fixed1 : recOf(o1, pt.m_index1);
             if (!r0 || !r1 || r0 == r1) continue;
             const bool trigger = r0->trigger || r1->trigger;
             if (pt.getDistance() > (trigger ? 0 : kContactSlop)) continue;
@@ -1243,19 +1276,33 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
             const btVector3 p = pt.getPositionWorldOnB();
             TouchPoint& t = points_.emplace_back();
             t.key = key;
-            t.order = points_.size();
             t.contact.point = vec(p);
             t.contact.normal = vec(normalTowardsA);
             t.contact.relativeVelocity = vec(velocityAt(*a, p) - velocityAt(*b, p));
             t.contact.impulse = Vec3(0) + impulse;
+            t.contact.recA = a;
+            t.contact.recB = b;
         }
     }
-    std::sort(points_.begin(), points_.end(), [](const TouchPoint& x, const TouchPoint& y) {
-        return x.key < y.key || (!(y.key < x.key) && x.order < y.order);
-    });
+    // Into key order (equal keys as Bullet listed them), by the last step's order when Bullet
+    // listed the very same pairs.
+    bool same = listed_.size() == points_.size();
+    for (size_t i = 0; same && i < points_.size(); ++i) same = listed_[i] == points_[i].key;
+    if (!same) {
+        listed_.resize(points_.size());
+        sorted_.resize(points_.size());
+        for (size_t i = 0; i < points_.size(); ++i) {
+            listed_[i] = points_[i].key;
+            sorted_[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(sorted_.begin(), sorted_.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return listed_[x] < listed_[y] || (!(listed_[y] < listed_[x]) && x < y);
+        });
+    }
     // A pair touching at several points: where and how fast at the first, the impulses summed.
     touching_.clear();
-    for (const TouchPoint& t : points_) {
+    for (std::uint32_t i : sorted_) {
+        const TouchPoint& t = points_[i];
         if (!touching_.empty() && !(touching_.back().first < t.key)) {
             touching_.back().second.impulse += t.contact.impulse;
             continue;
@@ -1270,14 +1317,14 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
         const bool stay = was != contacts_.end() && !(key < was->first);
         const EventKind kind = key.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                            : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
-        events.push_back({kind, key.a, key.b, c.point, c.normal, c.relativeVelocity, c.impulse});
+        events.push_back({kind, key.a, key.b, c.recA, c.recB, c.point, c.normal, c.relativeVelocity, c.impulse});
     }
     auto is = touching_.begin();
     for (auto& [key, c] : contacts_) {
         while (is != touching_.end() && is->first < key) ++is;
         if (is == touching_.end() || key < is->first)
-            events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key.a, key.b, c.point, c.normal,
-                              Vec3(0), Vec3(0)});
+            events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key.a, key.b, c.recA, c.recB,
+                              c.point, c.normal, Vec3(0), Vec3(0)});
     }
     contacts_.swap(touching_);
 }
@@ -1293,10 +1340,15 @@ Collider* PhysicsWorldImpl::colliderById(std::uint64_t id, RigidBody** body) con
     return it->second->collider;
 }
 
+Collider* PhysicsWorldImpl::live(const ColliderRec* r, RigidBody** body) const {
+    if (!r || r->dead) return nullptr;
+    if (body) *body = r->body ? r->body->rb : nullptr;
+    return r->collider;
+}
+
 RigidBody* PhysicsWorldImpl::bodyOf(const Collider& c) const {
-    auto it = colliderIndex_.find(&c);
-    if (it == colliderIndex_.end() || !it->second->body) return nullptr;
-    return it->second->body->rb;
+    const auto* r = static_cast<const ColliderRec*>(c.rec_);
+    return r && r->body ? r->body->rb : nullptr;
 }
 
 // ---- queries ------------------------------------------------------------------------------------

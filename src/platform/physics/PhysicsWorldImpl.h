@@ -29,9 +29,13 @@ public:
     // One contact event for the pair of colliders `a` and `b` (ids), seen from `a`: the normal
     // points from b towards a, the relative velocity is a's minus b's, the impulse is the one
     // applied to a.
+    struct ColliderRec;
     struct ContactEvent {
         EventKind kind = EventKind::TriggerEnter;
         std::uint64_t a = 0, b = 0;
+        // The records of a and b, which stay readable until the next step (see live()).
+        const ColliderRec* recA = nullptr;
+        const ColliderRec* recB = nullptr;
         Vec3 point{0};
         Vec3 normal{0, 1, 0};
         Vec3 relativeVelocity{0};
@@ -39,7 +43,6 @@ public:
     };
 
     struct BodyRec;
-    struct ColliderRec;
 
     PhysicsWorldImpl(Engine& engine, PhysicsSystem& system);
     ~PhysicsWorldImpl();
@@ -62,8 +65,9 @@ public:
     // The collider with that id while it is in the world, else nullptr.
     // `body`, when given, gets the body it belongs to (nullptr when static).
     Collider* colliderById(std::uint64_t id, RigidBody** body = nullptr) const;
-    // Goes up each time a collider leaves the world.
-    std::uint64_t removals() const { return removals_; }
+    // The collider of a record while it is in the world, else nullptr; `body` as for colliderById.
+    // A record stays readable from the step that made it until the next step.
+    Collider* live(const ColliderRec* r, RigidBody** body = nullptr) const;
     // The body a collider belongs to in the world, nullptr when static or unknown.
     RigidBody* bodyOf(const Collider& c) const;
 
@@ -98,10 +102,11 @@ private:
     };
     struct Contact {
         Vec3 point{0}, normal{0, 1, 0}, relativeVelocity{0}, impulse{0};
+        const ColliderRec* recA = nullptr;
+        const ColliderRec* recB = nullptr;
     };
     struct TouchPoint {
         PairKey key;
-        size_t order = 0; // as Bullet listed it
         Contact contact;
     };
 
@@ -127,7 +132,7 @@ private:
     void markRebuild(BodyRec& b);
     void touchTree(const GameObject& o);
     enum class Role { Collider, Body, Other };
-    Role roleOf(const Component& c);
+    Role roleOf(const Component& c) const;
     void gatherMoves();
     void gatherWrittenBack();
     bool hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const;
@@ -152,6 +157,8 @@ private:
     void collectContacts(std::vector<ContactEvent>& events);
     void forgetPairs(std::uint64_t id);
     ColliderRec* recOf(const btCollisionObject* o, int index) const;
+    // Whether a point's shape index is needed to tell which collider of the object it touches.
+    static bool byShapeIndex(const btCollisionObject* o);
     btTransform colliderWorld(const ColliderRec& r) const;
     btTransform bodyFrame(const BodyRec& b) const;
     bool pointInside(const ColliderRec& r, const btVector3& p) const;
@@ -174,19 +181,23 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
     std::unordered_map<std::uint64_t, ColliderRec*> colliderIds_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
-    const TypeInfo* colliderType_ = nullptr;
-    const TypeInfo* bodyType_ = nullptr;
+    mutable const TypeInfo* colliderType_ = nullptr;
+    mutable const TypeInfo* bodyType_ = nullptr;
     std::vector<GameObject*> moved_; // taken from the engine, kept for its storage
     std::vector<ColliderRec*> dirtyColliders_;
     std::vector<BodyRec*> dirtyBodies_;
+    std::vector<BodyRec*> vehicles_; // the driving ones this step, in body order
     std::vector<ColliderRec*> polled_; // compared before every query
     std::uint64_t nextId_ = 1;
-    std::uint64_t removals_ = 0;
     bool needsCompact_ = false;
     // The pairs in touch after the last step, in key order; the two scratch lists are kept only
     // for their storage.
     std::vector<std::pair<PairKey, Contact>> contacts_, touching_;
     std::vector<TouchPoint> points_;
+    // The pairs of the last step in the order Bullet listed them, and that order sorted: while
+    // Bullet lists the same pairs again, as it does for a world at rest, no sort is needed.
+    std::vector<PairKey> listed_;
+    std::vector<std::uint32_t> sorted_;
     std::vector<RayFound> rayFound_; // kept for its storage
     // rebuildBody's lists, kept for their storage.
     std::vector<std::pair<const ColliderRec*, btScalar>> rebuildSpins_;

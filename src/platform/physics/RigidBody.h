@@ -99,6 +99,7 @@ private:
     friend class PhysicsSystem;
 
     PhysicsSystem* physics_ = nullptr;
+    void* rec_ = nullptr; // the physics' own record of it while it is in the world
     Vec3 velocity_{0};
     Vec3 angularVelocity_{0}; // degrees per second
     bool velocityDirty_ = false;

@@ -503,6 +503,43 @@ TEST_F(EngineTest, RandomNumbersRepeatForTheSameSeed) {
     }
 }
 
+TEST_F(EngineTest, OnlyWatchedObjectsAndWhatCarriesThemAreListedAsMoved) {
+    engine.trackPlacementChanges();
+    GameObject& plain = engine.createObject("Plain");
+    GameObject& holder = engine.createObject("Holder");
+    GameObject& watched = engine.createObject("Watched", &holder);
+    GameObject& later = engine.createObject("Later");
+    engine.watchPlacement(watched);
+    std::vector<GameObject*> moved;
+    auto take = [&] {
+        engine.takeMovedObjects(moved);
+        std::vector<std::string> names;
+        for (GameObject* o : moved) names.push_back(o->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (GameObject* o : {&plain, &holder, &watched, &later}) o->setLocalPosition({1, 0, 0});
+    EXPECT_EQ(take(), (std::vector<std::string>{"Holder", "Watched"}));
+
+    watched.setParent(&later); // what carries it now is watched too
+    take();
+    later.setLocalPosition({2, 0, 0});
+    EXPECT_EQ(take(), (std::vector<std::string>{"Later"}));
+
+    // Taken off the list one by one, the first, the middle and the last, each is listed again
+    // at its next move.
+    for (int i = 0; i < 3; ++i) {
+        for (GameObject* o : {&holder, &watched, &later}) o->setLocalPosition({3, float(i), 0});
+        GameObject* gone = std::vector<GameObject*>{&holder, &watched, &later}[static_cast<size_t>(i)];
+        engine.unlistMove(*gone);
+        std::vector<std::string> left = take();
+        EXPECT_EQ(left.size(), 2u);
+        EXPECT_EQ(std::count(left.begin(), left.end(), gone->name), 0);
+        gone->setLocalPosition({4, 0, 0});
+        EXPECT_EQ(take(), (std::vector<std::string>{gone->name}));
+    }
+}
+
 TEST(Placement, AxesAndAnglesFollowTheContract) {
     Log log;
     log.setEcho(false);

@@ -495,6 +495,17 @@ TEST_F(PhysicsTest, AQueryRightAfterAMoveOrShapeChangeSeesIt) {
         cases.push_back({"a box moved under another object", 9.5f, 4.5f, [&block, &mover] { block.setParent(&mover, false); }});
     }
     {
+        // The new parent carried no physics until now: its moves must be seen from here on.
+        const float x = lane(cases.size());
+        GameObject& block = object("Block", {x, 0, 10});
+        box(block, Vec3(1));
+        GameObject& plain = object("Plain", {x, 0, 0});
+        cases.push_back({"a box put under a plain object, which then moved", 9.5f, 4.5f, [&block, &plain, x] {
+                             block.setParent(&plain, true);
+                             plain.setPosition({x, 0, -5});
+                         }});
+    }
+    {
         const float x = lane(cases.size());
         auto& pill = object("Pill", {x, 0, 10}).add<CapsuleCollider>();
         pill.direction = CapsuleCollider::Direction::Z;
@@ -524,6 +535,22 @@ TEST_F(PhysicsTest, AQueryRightAfterAMoveOrShapeChangeSeesIt) {
     }
     frames(1);
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_NEAR(distance(i), cases[i].after, 1e-3f) << cases[i].what << ", after a step";
+}
+
+TEST_F(PhysicsTest, FrictionWrittenByCodeTakesHoldAtTheNextStep) {
+    ground();
+    GameObject& o = object("Puck", {0, 0.5f, 0});
+    auto& shape = box(o, Vec3(1));
+    shape.friction = 0;
+    auto& rb = o.add<RigidBody>();
+    rb.constraints = RigidBody::Constraints::FreezeRotation;
+    frames(5);
+    rb.setVelocity({0, 0, 5});
+    seconds(0.5f);
+    EXPECT_NEAR(rb.velocity().z, 5, 0.1f) << "no friction: it glides";
+    shape.friction = 1;
+    seconds(1.5f);
+    EXPECT_NEAR(rb.velocity().z, 0, 0.05f) << "friction: it has stopped";
 }
 
 TEST_F(PhysicsTest, OtherShapesAreHitWhereTheyAre) {
