@@ -6,8 +6,9 @@
 //
 // The raw side does the Bullet work the platform asks for and the game needs, no more and no
 // less: the same world settings (static shapes' boxes not refreshed each step), wheel rays that
-// skip their own car, and after each step every moving body's placement and velocities and every
-// wheel's pose and contact read back, as a game on Bullet alone would to draw and drive.
+// skip their own car, and after each step every moving body's placement and velocities, every
+// wheel's pose and contact, and what touches what and how hard read back, as a game on Bullet
+// alone would to draw, drive and hear crashes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -123,6 +124,13 @@ struct WheelState {
     btScalar suspensionForce, spin;
 };
 
+struct Touch {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    btVector3 point, normal;
+    btScalar impulse;
+};
+
 struct RawWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -137,6 +145,7 @@ struct RawWorld {
     std::vector<std::unique_ptr<btRaycastVehicle>> cars;
     std::vector<BodyState> bodyStates;
     std::vector<WheelState> wheelStates;
+    std::vector<Touch> touches;
 
     btRigidBody& add(btCollisionShape& shape, float mass, const btVector3& at) {
         btVector3 inertia(0, 0, 0);
@@ -211,6 +220,18 @@ struct RawWorld {
                 out->spin = w.m_deltaRotation / kStep;
             }
         }
+        touches.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            Touch* t = nullptr;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > 0.01f) continue;
+                if (!t) t = &touches.emplace_back(Touch{m->getBody0(), m->getBody1(), pt.getPositionWorldOnB(), pt.m_normalWorldOnB, 0});
+                t->impulse += pt.getAppliedImpulse();
+            }
+        }
+        benchmark::DoNotOptimize(touches.data());
         benchmark::DoNotOptimize(bodyStates.data());
         benchmark::DoNotOptimize(wheelStates.data());
     }
