@@ -71,8 +71,10 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
             col.relativeVelocity = e.relativeVelocity * sign;
             col.impulse = e.impulse * sign;
             GameObject* targets[2] = {&self->object(), selfBody && &selfBody->object() != &self->object() ? &selfBody->object() : nullptr};
-            for (GameObject* target : targets) {
-                if (!target || !target->activeInHierarchy() || !listHearers(*target, list)) continue;
+            for (int t = 0; t < 2; ++t) {
+                GameObject* target = targets[t];
+                if (!target || !world.mayHear(selfRec, t == 1) || !target->activeInHierarchy() || !listHearers(*target, list))
+                    continue;
                 for (Component* c : list) {
                     if (!world.live(selfRec) || !world.live(otherRec) || !target->activeInHierarchy()) break;
                     engine.guarded(*c, handlerName(e.kind), [&] { call(*c, e.kind, *other, col); });

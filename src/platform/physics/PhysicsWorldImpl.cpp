@@ -92,6 +92,7 @@ struct PhysicsWorldImpl::ColliderRec {
     unsigned version = 0;
     int child = -1; // index among the body's solid shapes
     int wheel = -1; // index among the body's vehicle wheels
+    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
     // Wheel: its visual as last looked up, for visualOf.
     GameObject* visual = nullptr;
     std::uint64_t visualAt = ~std::uint64_t(0);
@@ -127,6 +128,7 @@ struct PhysicsWorldImpl::BodyRec {
     bool shapeless = false;
     bool kinematic = false;
     unsigned version = 0;
+    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
     Vec3 com{0}; // centre of mass in the object's unscaled frame
     // What was last applied from the component.
     float mass = -1, drag = -1, angularDrag = -1;
@@ -1344,6 +1346,19 @@ Collider* PhysicsWorldImpl::live(const ColliderRec* r, RigidBody** body) const {
     if (!r || r->dead) return nullptr;
     if (body) *body = r->body ? r->body->rb : nullptr;
     return r->collider;
+}
+
+bool PhysicsWorldImpl::mayHear(const ColliderRec* r, bool bodySide) const {
+    // Parts only ever lose handlers by going away, so a "no" holds while nothing was added.
+    if (r->dead || (bodySide && !r->body)) return true; // left during this delivery: the caller looks again
+    const std::uint64_t now = engine_.additions();
+    std::uint64_t& deafAt = bodySide ? r->body->deafAt : r->deafAt;
+    if (deafAt == now) return false;
+    const GameObject& o = bodySide ? r->body->rb->object() : r->collider->object();
+    for (auto& c : o.components())
+        if (c->type().hearsContacts) return true;
+    deafAt = now;
+    return false;
 }
 
 RigidBody* PhysicsWorldImpl::bodyOf(const Collider& c) const {

@@ -70,6 +70,10 @@ public:
     Collider* live(const ColliderRec* r, RigidBody** body = nullptr) const;
     // The body a collider belongs to in the world, nullptr when static or unknown.
     RigidBody* bodyOf(const Collider& c) const;
+    // Whether a part of the collider's object (or, with `bodySide`, of its body's object) has
+    // contact handlers. A "no" is remembered until something is added to the scene, so that
+    // contacts between parts without handlers cost no walk of their objects.
+    bool mayHear(const ColliderRec* r, bool bodySide) const;
 
     std::vector<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
                                     bool nearestOnly);
