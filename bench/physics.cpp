@@ -4,11 +4,12 @@
 // in the same run, the same world built and stepped with raw Bullet calls. Reports both
 // per-step times and their ratio, at 10, 100 and 1,000 bodies.
 //
-// The raw side does the Bullet work the platform asks for and the game needs, no more and no
-// less: the same world settings (static shapes' boxes not refreshed each step), wheel rays that
-// skip their own car, and after each step every moving body's placement and velocities, every
-// wheel's pose and contact, and what touches what and how hard read back, as a game on Bullet
-// alone would to draw, drive and hear crashes.
+// The raw side does the work the game needs from Bullet: the same world settings (static
+// shapes' boxes not refreshed each step), wheel rays that skip their own car, and after each
+// step every moving body's placement and velocities, every wheel's pose and contact, and what
+// touches what and how hard read back, as a game on Bullet alone would to draw, drive and hear
+// crashes. Its wheels are cast as Bullet casts them, one broadphase walk a wheel; the platform
+// walks it once a car, which counts here as the platform's own gain.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
