@@ -86,9 +86,11 @@ out vec3 vShadow;  // the place in the shadow map, 0..1, its depth biased for th
 #endif
 out float vDepth;
 #ifdef LAMPS
-out vec3 vColor;
+// The colour and the face's normal are the same at every corner: handed over flat, they cost
+// nothing a pixel.
+flat out vec3 vColor;
 out vec3 vWorld;
-out vec3 vNormal;
+flat out vec3 vNormal;
 flat out vec4 vLights;
 #endif
 void main() {
@@ -139,9 +141,9 @@ in float vDepth;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 #ifdef LAMPS
-in vec3 vColor;
+flat in vec3 vColor;
 in vec3 vWorld;
-in vec3 vNormal;
+flat in vec3 vNormal;
 flat in vec4 vLights;
 // Lamps: position and range; colour times intensity, and the cosine of the cone's edge (-2 for
 // a point light); the way it shines, and the cosine inside which a spot is at full strength.
@@ -180,7 +182,7 @@ void main() {
     vec3 c = t.rgb * (vAmbient.rgb + vDirect * litFraction());
 #ifdef LAMPS
     if (vLights.x >= 0.0) {
-        vec3 n = normalize(vNormal);
+        vec3 n = vNormal; // of unit length already
         vec3 lit = vec3(0.0);
         for (int i = 0; i < 4; ++i) {
             if (vLights[i] < 0.0) break;
