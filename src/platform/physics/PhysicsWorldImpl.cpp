@@ -136,6 +136,11 @@ struct PhysicsWorldImpl::BodyRec {
     bool autoCom = true;
     RigidBody::Constraints constraints = RigidBody::Constraints::None;
     Vec3 fixedCom{0};
+    // Whether a collider of its own sits on or below one of its wheel visuals, as of these
+    // counts of the scene's destructions, reparentings and additions (see writeBack).
+    bool carryKnown = false;
+    bool visualsCarry = true;
+    std::uint64_t carryAt[3] = {0, 0, 0};
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<TargetMotionState> motion;
@@ -712,6 +717,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     b.version = o.placementVersion();
     recordVersions(b);
     b.foreignBelow = hasForeignBelow(b, o, true);
+    b.carryKnown = false;
     b.dirty = false;
 }
 
@@ -861,11 +867,34 @@ GameObject* PhysicsWorldImpl::visualOf(ColliderRec& r, WheelCollider& wc) {
     const std::weak_ptr<const bool>& token = wc.visual.token();
     const std::uint64_t now = engine_.destructions();
     if (now != r.visualAt || token.owner_before(r.visualToken) || r.visualToken.owner_before(token)) {
-        r.visual = wc.visual.get();
+        GameObject* v = wc.visual.get();
+        if (v != r.visual && r.body) r.body->carryKnown = false;
+        r.visual = v;
         r.visualToken = token;
         r.visualAt = now;
     }
     return r.visual;
+}
+
+bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
+    // Reading every collider's version afresh means a walk over all its parts, seldom in the
+    // cache: only needed when a placed visual has some of them on or below it, which changes
+    // only with the scene's shape or a visual named anew.
+    const std::uint64_t at[3] = {engine_.destructions(), engine_.reparentings(), engine_.additions()};
+    if (b.carryKnown && std::equal(at, at + 3, b.carryAt)) return b.visualsCarry;
+    b.visualsCarry = false;
+    for (ColliderRec* r : b.colliders) {
+        for (const GameObject* o = &r->collider->object(); o && !b.visualsCarry; o = o->parent())
+            for (ColliderRec* w : b.wheels)
+                if (w && w->visual == o) {
+                    b.visualsCarry = true;
+                    break;
+                }
+        if (b.visualsCarry) break;
+    }
+    std::copy(at, at + 3, b.carryAt);
+    b.carryKnown = true;
+    return b.visualsCarry;
 }
 
 void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
@@ -901,8 +930,16 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
             wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
             wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
             if (GameObject* v = visualOf(*r, wc)) {
-                v->setPosition(wc.position_);
-                v->setRotation(wc.rotation_);
+                // Under a top-level car (the usual case) the local placement comes straight from
+                // the car's own, without inverting its matrix for each wheel.
+                if (const GameObject* up = v->parent(); up && !up->parent()) {
+                    const Quat inv = glm::inverse(up->localRotation());
+                    v->setLocalPosition(inv * (wc.position_ - up->localPosition()) / up->localScale());
+                    v->setLocalRotation(inv * wc.rotation_);
+                } else {
+                    v->setPosition(wc.position_);
+                    v->setRotation(wc.rotation_);
+                }
                 placedVisual = true;
             }
         }
@@ -910,7 +947,7 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     // What the body carries moved with its object: each collider's version goes up by as much,
     // without reading them all again. A wheel's visual may sit above some of them, and the step
     // placed that too: then they are read afresh.
-    if (placedVisual) {
+    if (placedVisual && visualsCarry(b)) {
         recordVersions(b);
     } else {
         const unsigned moved = b.version - before;

@@ -158,6 +158,7 @@ private:
     void writeBack(BodyRec& b, float dt);
     GameObject* visualOf(ColliderRec& r, WheelCollider& wc);
     void recordVersions(BodyRec& b);
+    bool visualsCarry(BodyRec& b);
     void collectContacts(std::vector<ContactEvent>& events);
     void forgetPairs(std::uint64_t id);
     ColliderRec* recOf(const btCollisionObject* o, int index) const;
