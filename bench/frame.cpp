@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
 #include "GameSetUp.h"
 
 #include "game/GameTypes.h"
@@ -25,52 +26,15 @@
 #include "platform/physics/PlaneCollider.h"
 #include "platform/render/ProceduralAssets.h"
 
-// ---- counting allocator -----------------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* allocate(std::size_t size, std::size_t align = 0) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align) : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
 namespace {
 
 // Runs the timed frames, reports the allocations they made and returns microseconds a frame.
 double timeFrames(benchmark::State& state, sc::Engine& engine) {
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = allocationsSoFar();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.frame();
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const long long made = allocationsSoFar() - before;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(made) / frames;
     return us / frames;

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
 #include "GameSetUp.h"
 
 #include "platform/app/PlatformTypes.h"
@@ -25,43 +26,6 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
-
-// ---- counting allocator -----------------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* allocate(std::size_t size, std::size_t align = 0) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align) : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -130,14 +94,14 @@ struct Menu {
 
 void report(benchmark::State& state, long long allocsBefore) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["allocs_per_call"] = static_cast<double>(gAllocations.load() - allocsBefore) / n;
+    state.counters["allocs_per_call"] = static_cast<double>(allocationsSoFar() - allocsBefore) / n;
 }
 
 void BM_DrawMenu(benchmark::State& state) {
     Menu m(static_cast<int>(state.range(0)));
     CountingPainter painter;
     int drawn = m.ui->drawScreen(m.engine, painter); // the first draw may set up its lists
-    const long long before = gAllocations.load();
+    const long long before = allocationsSoFar();
     for (auto _ : state) drawn = m.ui->drawScreen(m.engine, painter);
     report(state, before);
     state.counters["elements"] = drawn;
@@ -151,7 +115,7 @@ void BM_PressOnMenu(benchmark::State& state) {
         state.SkipWithError("the press hits no button");
         return;
     }
-    const long long before = gAllocations.load();
+    const long long before = allocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(hit = m.ui->buttonAt(m.engine, pixel));
     report(state, before);
 }
@@ -161,7 +125,7 @@ void BM_MenuChange(benchmark::State& state) {
     CountingPainter painter;
     m.ui->drawScreen(m.engine, painter);
     bool shown = true;
-    const long long before = gAllocations.load();
+    const long long before = allocationsSoFar();
     for (auto _ : state) {
         shown = !shown;
         m.firstRow->setActive(shown);
@@ -189,7 +153,7 @@ void BM_GamePlayHud(benchmark::State& state) {
     UiSystem* ui = engine.system<UiSystem>();
     CountingPainter painter;
     int drawn = ui->drawScreen(engine, painter);
-    const long long before = gAllocations.load();
+    const long long before = allocationsSoFar();
     for (auto _ : state) drawn = ui->drawScreen(engine, painter);
     report(state, before);
     state.counters["elements"] = drawn;
