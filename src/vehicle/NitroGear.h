@@ -16,10 +16,14 @@ class NitroGear : public Behaviour {
 public:
     Ref<PlayerControl> control;
     std::vector<Ref<GameObject>> objects;
+    // Where on the car's body the flame burns from. The flame is a child of the car itself, so
+    // it is put there every frame: on an elevating car it rises and sits down with the body.
+    Ref<GameObject> flamePoint;
 
     void onEnable() override { show(true); }
     void onDisable() override { show(false); }
-    unsigned needs() const override { return 0; }
+    void onLateUpdate() override;
+    unsigned needs() const override { return NeedsLateUpdate; }
 
 private:
     void show(bool on);
