@@ -10,6 +10,7 @@
 #include "props/ColissionExit.h"
 #include "props/CompetitionMenu.h"
 #include "props/ConstructionPath.h"
+#include "props/FollowPoint.h"
 #include "props/GravityController.h"
 #include "props/Healthbar_NativeAd.h"
 #include "props/MenuUnitBase.h"
@@ -31,6 +32,7 @@ void registerPropsTypes(TypeRegistry& types) {
         .field("objindex", &QIndex::objindex)
         .field("inque", &QIndex::inque);
     types.type<GravityController>("GravityController");
+    types.type<FollowPoint>("FollowPoint").field("point", &FollowPoint::point).field("offset", &FollowPoint::offset);
     using H = controlHub;
     types.type<H>("controlHub")
         .field("Vertical", &H::Vertical)

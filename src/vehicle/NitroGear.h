@@ -16,14 +16,10 @@ class NitroGear : public Behaviour {
 public:
     Ref<PlayerControl> control;
     std::vector<Ref<GameObject>> objects;
-    // Where on the car's body the flame burns from. The flame is a child of the car itself, so
-    // it is put there every frame: on an elevating car it rises and sits down with the body.
-    Ref<GameObject> flamePoint;
 
     void onEnable() override { show(true); }
     void onDisable() override { show(false); }
-    void onLateUpdate() override;
-    unsigned needs() const override { return NeedsLateUpdate; }
+    unsigned needs() const override { return 0; }
 
 private:
     void show(bool on);

@@ -56,10 +56,7 @@ void registerPlayerControls(TypeRegistry& types) {
         .op("_15stars", &P::_15stars);
 
     types.type<StarBalance>("StarBalance");
-    types.type<NitroGear>("NitroGear")
-        .field("control", &NitroGear::control)
-        .field("objects", &NitroGear::objects)
-        .field("flamePoint", &NitroGear::flamePoint);
+    types.type<NitroGear>("NitroGear").field("control", &NitroGear::control).field("objects", &NitroGear::objects);
 
     types.type<PlayerManager>("PlayerManager")
         .field("player", &PlayerManager::player)

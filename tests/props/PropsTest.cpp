@@ -14,6 +14,7 @@
 #include "props/BuildingTween.h"
 #include "props/CompetitionMenu.h"
 #include "props/ConstructionPath.h"
+#include "props/FollowPoint.h"
 #include "props/ObjectRotate.h"
 #include "props/ObjectRotation.h"
 #include "props/UtilsOld.h"
@@ -130,6 +131,39 @@ TEST_F(PropsTest, ConstructionPathIsItsOffsetsAroundTheObject) {
     EXPECT_EQ(p.GetPoint(1), Vec3(10, 0, 7));
     EXPECT_EQ(p.GetPoint(3), Vec3(10, 0, 3));
     EXPECT_EQ(p.GetPoint(9), Vec3(10, 0, 5));
+}
+
+// A flame under a car that rides on the car's body: the body rises above the car, and the flame
+// is only switched on now and then.
+TEST_F(PropsTest, AFollowerRidesOnItsPartWhereverThePartIsThisFrameAndKeepsItsOwnTurn) {
+    GameObject& car = engine.createObject("Car");
+    GameObject& body = engine.createObject("Body", &car);
+    GameObject& flame = engine.createObject("Flame", &car);
+    flame.setLocalEulerAngles({-90, 0, 0});
+    FollowPoint& follow = flame.add<FollowPoint>();
+    follow.point.reset(&body);
+    follow.offset = {0, -0.15f, -2.45f};
+    car.setPosition({5, 0.8f, 7});
+    car.setEulerAngles({0, 90, 0});
+    flame.setActive(false);
+    const Vec3 behind = -car.forward();
+    // Lowered, on the way up, raised; the flame switched on in the middle of it.
+    for (float h : {0.45f, 1.1f, 1.85f}) {
+        body.setLocalPosition({0, h, 0});
+        const Vec3 want = Vec3(5, 0.8f + h - 0.15f, 7) + behind * 2.45f;
+        if (h > 1 && !flame.activeSelf()) {
+            flame.setActive(true);
+            EXPECT_LT(glm::distance(flame.position(), want), 1e-4f) << "placed as it shows, at " << h;
+        }
+        engine.frame();
+        if (!flame.activeSelf()) continue;
+        EXPECT_LT(glm::distance(flame.position(), want), 1e-4f) << h;
+        EXPECT_GT(glm::dot(flame.up(), behind), 0.999f) << "still blowing backwards at " << h;
+    }
+    follow.point.reset(nullptr);
+    body.setLocalPosition({0, 3, 0});
+    engine.frame();
+    EXPECT_NEAR(flame.position().y, 0.8f + 1.85f - 0.15f, 1e-4f) << "with no part it stays put";
 }
 
 TEST_F(PropsTest, AnimPlaysTheDefaultClip) {

@@ -1,7 +1,6 @@
 // The nitro of a player car: the count it burns, the flame, the offer when it runs out, the
 // button that goes from the screen while held, a car that its own controller steers, and the
-// level's gear that gives a shared car its nitro and keeps the flame on the body, and the stars
-// the offer shows.
+// level's gear that gives a shared car its nitro, and the stars the offer shows.
 #include <string>
 #include <vector>
 
@@ -198,31 +197,6 @@ TEST_F(Nitro, TheLevelGearGivesTheCarItsNitroAndTakesItAway) {
     EXPECT_FALSE(hudPiece.activeSelf());
     EXPECT_FALSE(pc->nitro);
     EXPECT_FALSE(flame->activeSelf());
-}
-
-TEST_F(Nitro, TheFlameBurnsAtTheBodysPointWhereverTheBodyIsThisFrame) {
-    GameObject& body = engine.createObject("Body", car);
-    GameObject& point = engine.createObject("NitroPoint", &body);
-    point.setLocalPosition({0, -0.15f, -2.45f});
-    point.setLocalEulerAngles({-90, 0, 0});
-    flame->setLocalPosition({0, 0.3f, -2.45f});
-    NitroGear& gear = engine.createObject("Level").add<NitroGear>();
-    gear.control.reset(pc);
-    gear.flamePoint.reset(&point);
-    car->setPosition({5, 0, 7});
-    car->setEulerAngles({0, 90, 0});
-    pc->NitroValue = 100;
-    frames(1);
-    button->press();
-    // Lowered, on the way up, raised: the body is moved by its mover before the frame's end.
-    for (float h : {0.45f, 1.1f, 1.85f}) {
-        body.setLocalPosition({0, h, 0});
-        frames(1);
-        ASSERT_TRUE(flame->activeSelf()) << h;
-        EXPECT_NEAR(glm::distance(flame->position(), point.position()), 0, 1e-4f) << h;
-        EXPECT_NEAR(flame->position().y, h - 0.15f, 1e-3f) << h;
-        EXPECT_GT(glm::dot(flame->up(), -car->forward()), 0.999f) << "the flame blows backwards at " << h;
-    }
 }
 
 TEST_F(Nitro, TheOfferShowsTheStarsStoredWhenItOpens) {
