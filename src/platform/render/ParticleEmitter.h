@@ -47,9 +47,11 @@ public:
 
 private:
     friend class RenderLists;
+    friend class ParticleField;
     bool playing_ = false;
     int burst_ = 0;
     std::size_t listSlot_ = ~std::size_t(0); // where it sits in the engine's list of live emitters
+    std::size_t fieldSlot_ = ~std::size_t(0); // where the renderer's particles keep its state
 };
 
 } // namespace sc

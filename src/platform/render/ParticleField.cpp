@@ -17,14 +17,15 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 ParticleField::ParticleField() { shown_.reserve(kBudget); }
 
 void ParticleField::clear() {
-    emitters_.clear();
+    states_.clear();
+    free_.clear();
     shown_.clear();
     additiveBegin_ = 0;
 }
 
-void ParticleField::spawn(State& s, const ParticleEmitter& e, int count, float dt, std::size_t& alive) {
+void ParticleField::spawn(State& s, const ParticleEmitter& e, int count, float dt, std::size_t& alive, std::size_t budget) {
     const std::size_t cap = std::min<std::size_t>(kMaxPerEmitter, std::size_t(std::max(0, e.maxParticles)));
-    const std::size_t room = std::min(cap > s.born.size() ? cap - s.born.size() : 0, kBudget > alive ? kBudget - alive : 0);
+    const std::size_t room = std::min(cap > s.born.size() ? cap - s.born.size() : 0, budget > alive ? budget - alive : 0);
     const std::size_t n = std::min(room, std::size_t(std::max(0, count)));
     if (n == 0) return;
     std::uniform_real_distribution<float> unit(-1, 1), zeroOne(0, 1);
@@ -53,6 +54,13 @@ void ParticleField::spawn(State& s, const ParticleEmitter& e, int count, float d
     alive += n;
 }
 
+std::size_t ParticleField::slotOf(const ParticleEmitter& e) const {
+    if (e.fieldSlot_ < states_.size() && states_[e.fieldSlot_].emitter == &e) return e.fieldSlot_;
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].emitter == &e) return i;
+    return states_.size();
+}
+
 void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     ++frame_;
@@ -61,9 +69,21 @@ void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) 
     // Age what there is first, so that the budget counts only the living.
     std::size_t alive = 0;
     for (ParticleEmitter* e : live) {
-        State& s = emitters_[e];
+        std::size_t slot = slotOf(*e);
+        if (slot == states_.size()) {
+            if (free_.empty()) {
+                states_.emplace_back();
+            } else {
+                slot = free_.back();
+                free_.pop_back();
+            }
+            states_[slot].emitter = e;
+        }
+        e->fieldSlot_ = slot;
+        State& s = states_[slot];
         if (s.life.lock() != e->lifeToken()) { // a new emitter at an old address
             s = State{};
+            s.emitter = e;
             s.life = e->lifeToken();
             const float expected = std::max(0.0f, finiteOr(e->rate, 0.0f)) * std::max(0.0f, finiteOr(e->lifetime, 0.0f)) * 1.25f;
             s.born.reserve(std::min<std::size_t>(kMaxPerEmitter, std::size_t(std::min(expected, 4000.0f)) + 8));
@@ -81,29 +101,50 @@ void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) 
         alive += s.born.size();
     }
 
+    // The near ones first, then the rest with what the budget has left.
+    later_.clear();
     for (ParticleEmitter* e : live) {
-        State& s = emitters_.find(e)->second;
-        const bool near = glm::length(e->object().position() - eye_) <= reach_;
-        const int burst = e->takeBurst();
-        if (near && burst > 0) spawn(s, *e, burst, 0, alive);
-        const float rate = std::max(0.0f, finiteOr(e->rate, 0.0f));
-        if (e->isPlaying() && near && rate > 0 && dt > 0) {
-            s.pending += double(rate) * dt;
-            const int whole = int(std::min(s.pending, double(kMaxPerEmitter)));
-            s.pending -= std::floor(s.pending);
-            spawn(s, *e, whole, dt, alive);
-        } else {
-            s.pending = 0;
-        }
+        const float size = std::max(0.0f, finiteOr(e->size, 1.0f));
+        if (pixelsPerMetre_ > 0 && size * pixelsPerMetre_ < kNearPixels * glm::length(e->object().position() - eye_))
+            later_.push_back(e);
+        else
+            spawnFor(*e, dt, alive, kBudget);
     }
-    std::erase_if(emitters_, [&](const auto& kv) { return kv.second.seen != frame_; });
+    for (ParticleEmitter* e : later_) spawnFor(*e, dt, alive, kFarBudget);
+
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        State& s = states_[i];
+        if (!s.emitter || s.seen == frame_) continue;
+        s = State{};
+        free_.push_back(i);
+    }
 
     shown_.clear();
-    for (auto& [e, s] : emitters_)
-        if (!s.additive) show(s);
+    for (State& s : states_)
+        if (s.emitter && !s.additive) show(s);
     additiveBegin_ = shown_.size();
-    for (auto& [e, s] : emitters_)
-        if (s.additive) show(s);
+    for (State& s : states_)
+        if (s.emitter && s.additive) show(s);
+}
+
+void ParticleField::spawnFor(ParticleEmitter& e, float dt, std::size_t& alive, std::size_t budget) {
+    State& s = states_[e.fieldSlot_];
+    if (s.spawned == frame_) return; // listed twice
+    s.spawned = frame_;
+    const float distance = glm::length(e.object().position() - eye_);
+    const float size = std::max(0.0f, finiteOr(e.size, 1.0f));
+    const bool near = distance <= reach_ && (pixelsPerMetre_ <= 0 || size * pixelsPerMetre_ >= kLeastPixels * distance);
+    const int burst = e.takeBurst();
+    if (near && burst > 0) spawn(s, e, burst, 0, alive, budget);
+    const float rate = std::max(0.0f, finiteOr(e.rate, 0.0f));
+    if (e.isPlaying() && near && rate > 0 && dt > 0) {
+        s.pending += double(rate) * dt;
+        const int whole = int(std::min(s.pending, double(kMaxPerEmitter)));
+        s.pending -= std::floor(s.pending);
+        spawn(s, e, whole, dt, alive, budget);
+    } else {
+        s.pending = 0;
+    }
 }
 
 void ParticleField::show(State& s) {
@@ -119,10 +160,10 @@ void ParticleField::show(State& s) {
 }
 
 std::vector<ParticleField::Particle> ParticleField::particlesOf(const ParticleEmitter& emitter) const {
-    auto it = emitters_.find(&emitter);
-    if (it == emitters_.end()) return {};
-    const auto from = shown_.begin() + std::ptrdiff_t(it->second.shownFrom);
-    return {from, from + std::ptrdiff_t(it->second.shownCount)};
+    const std::size_t slot = slotOf(emitter);
+    if (slot == states_.size()) return {};
+    const auto from = shown_.begin() + std::ptrdiff_t(states_[slot].shownFrom);
+    return {from, from + std::ptrdiff_t(states_[slot].shownCount)};
 }
 
 } // namespace sc

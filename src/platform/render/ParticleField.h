@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -23,7 +22,10 @@ class ParticleEmitter;
 //
 // The particles are pooled: every emitter keeps its own, all together at most kBudget, and the
 // list handed to the renderer is kept between frames, so a steady frame allocates nothing.
-// Emitters beyond the viewer's reach spawn nothing: a puff there would be a pixel or two.
+// Emitters beyond the viewer's reach spawn nothing, nor those whose puffs would be under
+// kLeastPixels across where they are: a puff there would be a pixel or two. The near ones
+// spawn first, and the farther ones only while fewer than kFarBudget are alive, so that a
+// town's far traffic never takes the budget from the smoke by the camera.
 class ParticleField {
 public:
     struct Particle {
@@ -37,15 +39,21 @@ public:
 
     static constexpr std::size_t kMaxPerEmitter = 2000;
     static constexpr std::size_t kBudget = 3000; // all emitters together
+    static constexpr float kLeastPixels = 3;     // across, of a puff of the emitter's size
+    static constexpr float kNearPixels = 12;     // puffs at least this big spawn first
+    static constexpr std::size_t kFarBudget = 2000; // the farther emitters spawn while fewer are alive
 
     ParticleField();
 
     // Advances by `dt` seconds; `live` are the emitters that are live this frame.
     void update(const std::vector<ParticleEmitter*>& live, float dt);
-    // Where the view is; emitters farther than `reach` metres from it spawn nothing.
-    void setViewer(const Vec3& eye, float reach) {
+    // Where the view is; emitters farther than `reach` metres from it spawn nothing. With
+    // `pixelsPerMetre` (how many pixels across a metre is at a metre away), neither do those
+    // whose puffs would be under kLeastPixels across.
+    void setViewer(const Vec3& eye, float reach, float pixelsPerMetre = 0) {
         eye_ = eye;
         reach_ = reach;
+        pixelsPerMetre_ = pixelsPerMetre;
     }
     void clear();
 
@@ -63,22 +71,31 @@ private:
         Color color;
     };
     struct State {
+        const ParticleEmitter* emitter = nullptr; // none: a free slot
         std::weak_ptr<const bool> life;
         double pending = 0; // fraction of a particle still to spawn
         std::vector<Born> born;
-        std::uint64_t seen = 0;
+        std::uint64_t seen = 0, spawned = 0; // the frames it was last aged and spawned for
         bool additive = false;
         std::size_t shownFrom = 0, shownCount = 0;
     };
-    void spawn(State& s, const ParticleEmitter& e, int count, float dt, std::size_t& alive);
+    void spawn(State& s, const ParticleEmitter& e, int count, float dt, std::size_t& alive, std::size_t budget);
+    void spawnFor(ParticleEmitter& e, float dt, std::size_t& alive, std::size_t budget);
     void show(State& s);
+    // Where the emitter's state is; states_.size() when it has none.
+    std::size_t slotOf(const ParticleEmitter& e) const;
 
-    std::map<const ParticleEmitter*, State> emitters_;
+    // Each emitter's state in a slot it notes (the note is checked: another field may have
+    // written it), so that thousands of emitters are found without a search.
+    std::vector<State> states_;
+    std::vector<std::size_t> free_;
+    std::vector<ParticleEmitter*> later_; // this frame's farther emitters, spawned after the near ones
     std::vector<Particle> shown_;
     std::size_t additiveBegin_ = 0;
     std::uint64_t frame_ = 0;
     Vec3 eye_{0.0f};
     float reach_ = std::numeric_limits<float>::infinity();
+    float pixelsPerMetre_ = 0;
     std::mt19937 rng_{12345};
 };
 

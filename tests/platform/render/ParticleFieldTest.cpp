@@ -145,6 +145,53 @@ TEST_F(ParticleFieldTest, EmittersBeyondTheViewersReachSpawnNothing) {
     EXPECT_TRUE(field.particlesOf(distant).empty());
 }
 
+// Seen from far enough, a puff is a pixel or two: its emitter spawns nothing, while a bigger
+// one as far away, and a small one near the camera, emit as before.
+TEST_F(ParticleFieldTest, EmittersWhosePuffsWouldBeAFewPixelsSpawnNothing) {
+    struct Case {
+        const char* what;
+        float distance, size;
+        std::size_t spawned;
+    };
+    const float pixelsPerMetre = 300; // a puff of 1 m is 3 pixels across at 100 m
+    const std::vector<Case> cases = {
+        {"small and near", 5, 0.5f, 20},
+        {"small and far", 110, 1, 0},
+        {"big and as far", 110, 4, 20},
+        {"big but past the reach", 130, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleEmitter& e = emitter(20);
+        e.size = c.size;
+        e.object().setPosition({0, 0, c.distance});
+        field.clear();
+        field.setViewer({0, 0, 0}, 120, pixelsPerMetre);
+        run({&e}, 10);
+        EXPECT_EQ(field.particlesOf(e).size(), c.spawned);
+        e.object().setActive(false);
+    }
+}
+
+// A town's far traffic could take the whole budget before the smoke by the camera is spawned:
+// the near emitters go first, and the farther ones leave them room.
+TEST_F(ParticleFieldTest, NearEmittersKeepTheirShareWhenFarOnesWouldFillTheBudget) {
+    std::vector<ParticleEmitter*> live;
+    for (int i = 0; i < 4; ++i) {
+        ParticleEmitter& far = emitter(1e5f, 100);
+        far.object().setPosition({float(i), 0, 60}); // 5 pixels across: spawned, but after the near ones
+        live.push_back(&far);
+    }
+    ParticleEmitter& nearby = emitter(20);
+    nearby.object().setPosition({0, 0, 4});
+    live.push_back(&nearby);
+    field.setViewer({0, 0, 0}, 120, 300);
+    run(live, 10);
+    EXPECT_EQ(field.particlesOf(nearby).size(), 20u);
+    EXPECT_GE(field.count(), ParticleField::kFarBudget) << "the far ones spawn what they may";
+    EXPECT_LT(field.count(), ParticleField::kBudget);
+}
+
 TEST_F(ParticleFieldTest, AdditiveParticlesComeAfterTheBlendedOnes) {
     ParticleEmitter& smoke = emitter(20);
     smoke.color = {0.3f, 0.3f, 0.3f, 1};
