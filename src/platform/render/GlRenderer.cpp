@@ -513,6 +513,7 @@ struct GlRenderer::Impl {
     // while the renderer walks its lists.
     const GameObject* lastParent = nullptr;
     Mat4 lastParentModel{1.0f};
+    float lastParentScale = 1; // the largest of its three axes
     std::vector<Batch> batches, shadowBatches;
     struct MaterialLook {
         std::string textureName;
@@ -1020,6 +1021,22 @@ struct GlRenderer::Impl {
     // `warmLamps`: while warming, every part is drawn with the lamps' program.
     size_t batchInstances(const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
                           const std::vector<const Light*>& shown, const Vec3* lampAt);
+    // The square of the world a camera's shadow map covers, as the sun sees it.
+    Mat4 shadowViewProj(const Camera& cam, const Light& sun, int mapSize) const;
+    // What each camera of this frame sees and what casts into its shadow map: a part neither
+    // takes is left out of the walk before it is placed, so that the thousands of parts of a
+    // town's cars behind the camera or past the fog cost next to nothing. Empty: none left out.
+    struct Sight {
+        const Camera* camera;
+        Frustum seen, lit;
+        View view;
+        bool shadows;
+    };
+    std::vector<Sight> sights;
+    void lookFrom(Engine& engine, const Light* sun);
+    // Whether some camera would draw a part with this bounding sphere, or its shadow, as
+    // batchInstances tells them.
+    bool wanted(const Vec3& centre, float radius, bool castsShadow) const;
 
     void collect(Engine& engine, const Light*& sun);
     void prepare(Engine& engine);
@@ -1051,19 +1068,65 @@ void GlRenderer::Impl::prewarm(Engine& engine) {
     builtin(engine, "particle");
 }
 
+void GlRenderer::Impl::lookFrom(Engine& engine, const Light* sun) {
+    sights.clear();
+    // The sizes drawCamera is handed: the 3D view's, at the render scale.
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    const int sw = scale < 0.999f ? std::max(1, int(std::lround(float(w) * scale))) : w;
+    const int sh = scale < 0.999f ? std::max(1, int(std::lround(float(h) * scale))) : h;
+    const bool shadows = sun && sun->shadows && settings.shadows;
+    const int mapSize = std::clamp(settings.shadowMapSize, 256, 8192);
+    for (const Camera* cam : cameras) {
+        const Mat4 viewProj = cam->projectionMatrix(float(sw) / float(sh)) * cam->viewMatrix();
+        const float tanHalf = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) / 2);
+        const View view{cam->object().position(), forwardOf(cam->object().rotation()), float(sh) / (2 * tanHalf),
+                        settings.fog ? settings.fogEnd : INFINITY, float(mapSize) / std::max(1.0f, settings.shadowDistance)};
+        sights.push_back({cam, Frustum(viewProj), Frustum(shadows ? shadowViewProj(*cam, *sun, mapSize) : Mat4(1.0f)), view, shadows});
+    }
+}
+
+bool GlRenderer::Impl::wanted(const Vec3& centre, float radius, bool castsShadow) const {
+    // A hair wider than the sphere batchInstances tests: this one may be worked out by another
+    // road, and a part it drops is lost for the frame.
+    const float r = radius * 1.001f + 1e-3f;
+    const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
+    for (const Sight& s : sights) {
+        const float depth = glm::dot(centre - s.view.camPos, s.view.forward);
+        if (depth - r < s.view.fogEnd && s.seen.sees(centre, r) && (depth <= r || 2 * r * s.view.pixelsPerMetre / depth >= kLeastPixels))
+            return true;
+        if (s.shadows && castsShadow && r >= minCaster && 2 * r * s.view.texelsPerMetre >= kLeastPixels && s.lit.sees(centre, r))
+            return true;
+    }
+    return sights.empty();
+}
+
 void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
     const MeshGpu* gpu = mesh(engine, r);
+    stats.meshes += int(gpu->parts.size());
     MeshRenderer::Placed& p = r.placed;
     const unsigned version = o.placementVersion();
-    if (p.version != version || p.parent != o.parent()) {
-        p.version = version;
-        p.parent = o.parent();
+    const GameObject* up = o.parent();
+    const bool moved = p.version != version || p.parent != up;
+    if (up && up != lastParent) {
         // A car's dozen parts share their parent's placement: it is worked out once a frame.
-        if (const GameObject* up = o.parent()) {
-            if (up != lastParent) {
-                lastParent = up;
-                lastParentModel = up->localToWorld();
-            }
+        lastParent = up;
+        lastParentModel = up->localToWorld();
+        lastParentScale = std::max({glm::length(Vec3(lastParentModel[0])), glm::length(Vec3(lastParentModel[1])),
+                                    glm::length(Vec3(lastParentModel[2]))});
+    }
+    if (moved && up && !sights.empty()) {
+        // Where the part's sphere is, from its parent's placement and its own offset and size
+        // (its turn cannot take the sphere further): unseen, it is not placed at all, and is
+        // placed afresh once it is seen again.
+        const Vec3 size = glm::abs(o.localScale());
+        const Vec3 centre(lastParentModel * Vec4(o.localPosition(), 1));
+        if (!wanted(centre, gpu->radius * lastParentScale * std::max({size.x, size.y, size.z}), r.castShadows)) return;
+    }
+    if (moved) {
+        p.version = version;
+        p.parent = up;
+        if (up) {
             // translate * rotate * scale, as localToWorld has it, without two of its products
             const glm::mat3 turn = glm::mat3_cast(o.localRotation());
             const Vec3 size = o.localScale(), at = o.localPosition();
@@ -1078,6 +1141,7 @@ void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
     }
     const Vec3 centre(p.model[3]);
     const float radius = gpu->radius * p.scale;
+    if (!wanted(centre, radius, r.castShadows)) return;
     for (size_t k = 0; k < gpu->parts.size(); ++k) {
         // A part past the end of the list takes the last material.
         const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(k, r.materials.size() - 1)].get();
@@ -1114,7 +1178,6 @@ void GlRenderer::Impl::collect(Engine& engine, const Light*& sun) {
     sprites.clear();
     lamps.clear();
     lastParent = nullptr;
-    for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
     cameras.assign(live.cameras().begin(), live.cameras().end());
     for (const Light* l : live.lights()) {
         if (l->lightType == Light::Type::Directional) {
@@ -1123,6 +1186,8 @@ void GlRenderer::Impl::collect(Engine& engine, const Light*& sun) {
             lamps.push_back(l);
         }
     }
+    lookFrom(engine, sun);
+    for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
     for (SpriteRenderer* s : live.sprites())
         if (s->sprite) sprites.push_back({s, s->object().localToWorld()});
 }
@@ -1135,12 +1200,16 @@ void GlRenderer::Impl::render(Engine& engine) {
 
     const Light* sun = nullptr;
     collect(engine, sun);
-    stats.meshes = static_cast<int>(opaque.size() + blended.size());
     stats.sprites = static_cast<int>(sprites.size());
 
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Puffs past the fog would cost their quads and show as nothing.
-    if (!cameras.empty()) particles.setViewer(cameras.front()->object().position(), kParticleReach);
+    if (!cameras.empty()) {
+        float pixelsPerMetre = 0;
+        for (const Sight& s : sights)
+            if (s.camera == cameras.front()) pixelsPerMetre = s.view.pixelsPerMetre;
+        particles.setViewer(cameras.front()->object().position(), kParticleReach, pixelsPerMetre);
+    }
     particles.update(RenderLists::of(engine).emitters(), engine.time().deltaTime);
     stats.particles = static_cast<int>(particles.count());
     stats.cameras = static_cast<int>(cameras.size());
@@ -1200,6 +1269,7 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     opaque.clear();
     blended.clear();
     lastParent = nullptr;
+    sights.clear(); // every look is built, whatever the cameras see now
     engine.forEachObject(
         [&](GameObject& o) {
             for (auto& c : o.components())
@@ -1392,6 +1462,21 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     return firstBlended;
 }
 
+Mat4 GlRenderer::Impl::shadowViewProj(const Camera& cam, const Light& sun, int mapSize) const {
+    // A square around the part of the view nearest the camera.
+    const Vec3 camPos = cam.object().position(), camForward = forwardOf(cam.object().rotation());
+    const float half = std::max(1.0f, settings.shadowDistance) / 2;
+    const Vec3 centre = camPos + camForward * half * 0.8f;
+    const Mat4 toLight = glm::transpose(glm::mat4_cast(sun.object().rotation()));
+    Vec3 c = Vec3(toLight * Vec4(centre, 1));
+    const float texel = 2 * half / float(mapSize);
+    c.x = std::floor(c.x / texel) * texel; // whole texels, so that shadows do not crawl as the camera moves
+    c.y = std::floor(c.y / texel) * texel;
+    const float back = half + 80;
+    const Mat4 lightView = glm::translate(Mat4(1.0f), -Vec3(c.x, c.y, c.z - back)) * toLight;
+    return glm::orthoLH_NO(-half, half, -half, half, 0.0f, back + half + 20) * lightView;
+}
+
 void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm) {
     const Mat4 view = cam.viewMatrix();
     const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
@@ -1413,17 +1498,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     }
     if (shadows) {
         ensureShadowMap();
-        // A square around the part of the view nearest the camera.
-        const float half = std::max(1.0f, settings.shadowDistance) / 2;
-        const Vec3 centre = camPos + camForward * half * 0.8f;
-        const Mat4 toLight = glm::transpose(glm::mat4_cast(sun->object().rotation()));
-        Vec3 c = Vec3(toLight * Vec4(centre, 1));
-        const float texel = 2 * half / float(shadowSize);
-        c.x = std::floor(c.x / texel) * texel; // whole texels, so that shadows do not crawl as the camera moves
-        c.y = std::floor(c.y / texel) * texel;
-        const float back = half + 80;
-        const Mat4 lightView = glm::translate(Mat4(1.0f), -Vec3(c.x, c.y, c.z - back)) * toLight;
-        lightViewProj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, back + half + 20) * lightView;
+        lightViewProj = shadowViewProj(cam, *sun, shadowSize);
     }
 
     // The lamps this view can see the light of, nearest first.

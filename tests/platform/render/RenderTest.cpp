@@ -456,6 +456,73 @@ TEST_F(RenderTest, PartsPastTheFogsEndOrUnderAPixelAcrossAreLeftOut) {
     }
 }
 
+// Parts are left out before they are placed when no camera sees them: none of a parent's
+// parts is lost that shows, wherever its parent is, however far it sticks out of it.
+TEST_F(RenderTest, PartsOfAnUnseenParentThatShowAreStillDrawn) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    Material red;
+    red.name = "Red";
+    red.color = {0.9f, 0.1f, 0.1f, 1};
+    GameObject& car = engine->createObject("Car");
+    GameObject& part = engine->createObject("Part");
+    part.setParent(&car, false);
+    part.add<MeshRenderer>().materials = {std::make_shared<Material>(red)};
+    struct Case {
+        const char* what;
+        Vec3 parentAt, parentScale, partAt, partScale;
+        int drawn;
+    };
+    const std::vector<Case> cases = {
+        {"behind the camera with its parent", {0, 0, -20}, Vec3(1), {0, 0, 0}, Vec3(1), 0},
+        {"its own offset from a parent behind the camera", {0, 0, -20}, Vec3(1), {0, 0, 30}, Vec3(1), 1},
+        {"long, from a parent out to the side", {45, 0, 10}, Vec3(1), {0, 0, 0}, {100, 1, 1}, 1},
+        {"offset by a scaled parent behind the camera", {0, 0, -20}, Vec3(10), {0, 0, 3}, Vec3(0.1f), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car.setPosition(c.parentAt);
+        car.setLocalScale(c.parentScale);
+        part.setLocalPosition(c.partAt);
+        part.setLocalScale(c.partScale);
+        const Image img = shot();
+        EXPECT_EQ(driver->renderer().stats().instances, c.drawn);
+        const Color middle = img.pixel(640, 360);
+        EXPECT_EQ(middle.r > middle.b + 0.2f, c.drawn == 1) << middle.r << ", " << middle.g << ", " << middle.b;
+    }
+}
+
+// A part out of the view still casts into it: it goes into the shadow map.
+TEST_F(RenderTest, APartOutOfTheViewStillCastsItsShadowIntoIt) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>();
+    cam.setPosition({0, 4, -6});
+    cam.setEulerAngles({30, 0, 0}); // the view's top edge is level: nothing above 4 m in front shows
+    GameObject& sun = engine->createObject("Sun");
+    sun.setEulerAngles({90, 0, 0}); // straight down
+    Light& light = sun.add<Light>();
+    light.lightType = Light::Type::Directional;
+    light.shadows = true;
+    GameObject& floor = engine->createObject("Floor");
+    floor.setLocalScale(Vec3(3));
+    floor.add<MeshRenderer>().mesh = "plane";
+    GameObject& roof = engine->createObject("Roof");
+    roof.setPosition({0, 9, 2});
+    roof.setLocalScale({3, 0.5f, 3});
+    roof.add<MeshRenderer>();
+    const Image img = shot();
+    EXPECT_EQ(driver->renderer().stats().instances, 1) << "only the floor is in the view";
+    const Camera& c = *cam.get<Camera>();
+    auto at = [&](Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        return img.pixel(int(p.x), int(p.y));
+    };
+    auto sum = [](Color k) { return k.r + k.g + k.b; };
+    const Color under = at({0, 0, 2}), beside = at({4, 0, 2});
+    EXPECT_LT(sum(under), 0.8f * sum(beside)) << "under " << sum(under) << ", beside " << sum(beside);
+}
+
 // Blended parts of one mesh go in one instanced draw, farthest first, as separate draws would:
 // the nearer glass tints what shows through it, not the other way about.
 TEST_F(RenderTest, OverlappingGlassInOneBatchBlendsFarthestFirst) {
