@@ -904,7 +904,9 @@ struct GlRenderer::Impl {
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         if (!shadowDepth) glGenTextures(1, &shadowDepth);
         glBindTexture(GL_TEXTURE_2D, shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Sixteen bits step a few millimetres through the sun's depth range, far finer than the
+        // lookup's bias, and a software renderer clears, writes and reads half the bytes.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         // Compared in the lookup, so that linear filtering blends the 2 x 2 results (ES too).
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
