@@ -96,6 +96,7 @@ struct PhysicsWorldImpl::ColliderRec {
     // Wheel: its visual as last looked up, for visualOf.
     GameObject* visual = nullptr;
     std::uint64_t visualAt = ~std::uint64_t(0);
+    std::weak_ptr<const bool> visualToken;
     btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
 
     std::unique_ptr<btCollisionShape> shape;
@@ -108,7 +109,6 @@ struct PhysicsWorldImpl::ColliderRec {
     bool planeReported = false;
     float friction = 0, bounciness = 0;
     Vec3 center{0}; // the collider's centre when last synced
-    std::weak_ptr<const bool> visualToken;
 };
 
 struct PhysicsWorldImpl::BodyRec {
@@ -914,25 +914,39 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     bool placedVisual = false;
     if (b.vehicle && !b.kinematic) {
         const Quat chassis = quat(b.body->getWorldTransform().getRotation());
-        for (size_t i = 0; i < b.wheels.size(); ++i) {
-            ColliderRec* r = b.wheels[i];
-            if (!r) continue;
-            auto& wc = static_cast<WheelCollider&>(*r->collider);
-            const btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(i));
-            // The wheel hangs where this step's ray put it (Bullet's own wheel transform lags a step).
-            const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
-            wc.position_ = vec(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
-            wc.rotation_ = chassis * glm::angleAxis(static_cast<float>(w.m_steering), Vec3(0, 1, 0)) *
-                           glm::angleAxis(static_cast<float>(w.m_rotation), Vec3(1, 0, 0));
-            wc.grounded_ = w.m_raycastInfo.m_isInContact;
-            wc.groundPoint_ = vec(w.m_raycastInfo.m_contactPointWS);
-            wc.groundNormal_ = vec(w.m_raycastInfo.m_contactNormalWS);
-            wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
-            wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
-            if (GameObject* v = visualOf(*r, wc)) {
+        // A few wheels at a time, their records looked up before any sums: with many cars these
+        // sit far apart in memory, and their reads then wait side by side, not one after another.
+        constexpr size_t kBatch = 8;
+        WheelCollider* wheels[kBatch];
+        GameObject* visuals[kBatch];
+        const GameObject* ups[kBatch];
+        for (size_t first = 0; first < b.wheels.size(); first += kBatch) {
+            const size_t count = std::min(kBatch, b.wheels.size() - first);
+            for (size_t k = 0; k < count; ++k) {
+                ColliderRec* r = b.wheels[first + k];
+                wheels[k] = r ? &static_cast<WheelCollider&>(*r->collider) : nullptr;
+                visuals[k] = r ? visualOf(*r, *wheels[k]) : nullptr;
+            }
+            for (size_t k = 0; k < count; ++k) ups[k] = visuals[k] ? visuals[k]->parent() : nullptr;
+            for (size_t k = 0; k < count; ++k) {
+                if (!wheels[k]) continue;
+                WheelCollider& wc = *wheels[k];
+                const btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(first + k));
+                // The wheel hangs where this step's ray put it (Bullet's own wheel transform lags a step).
+                const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+                wc.position_ = vec(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
+                wc.rotation_ = chassis * glm::angleAxis(static_cast<float>(w.m_steering), Vec3(0, 1, 0)) *
+                               glm::angleAxis(static_cast<float>(w.m_rotation), Vec3(1, 0, 0));
+                wc.grounded_ = ray.m_isInContact;
+                wc.groundPoint_ = vec(ray.m_contactPointWS);
+                wc.groundNormal_ = vec(ray.m_contactNormalWS);
+                wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
+                wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
+                GameObject* v = visuals[k];
+                if (!v) continue;
                 // Under a top-level car (the usual case) the local placement comes straight from
                 // the car's own, without inverting its matrix for each wheel.
-                if (const GameObject* up = v->parent(); up && !up->parent()) {
+                if (const GameObject* up = ups[k]; up && !up->parent()) {
                     const Quat inv = glm::inverse(up->localRotation());
                     v->setLocalPosition(inv * (wc.position_ - up->localPosition()) / up->localScale());
                     v->setLocalRotation(inv * wc.rotation_);
@@ -1157,10 +1171,7 @@ void PhysicsWorldImpl::syncBody(BodyRec& b, bool stepping, float dt) {
     // Attached shapes follow a body the step moved when it writes back; here only hand moves.
     if (moved || b.attachedMoved) followBody(b);
     b.attachedMoved = false;
-    if (stepping) {
-        tuneWheels(b, dt);
-        applyPending(b, dt);
-    }
+    if (stepping) applyPending(b, dt); // wheels are tuned as each car drives (see step)
 }
 
 void PhysicsWorldImpl::sync(bool stepping, float dt) {
@@ -1208,7 +1219,11 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
     // Wheels push the chassis before the world steps rather than after (where Bullet runs its
     // actions): the same sequence of steps, but a car at rest then reads a velocity of zero
     // instead of the next step's suspension push.
-    for (BodyRec* b : vehicles_) b->vehicle->updateVehicle(dt);
+    // Each car's wheels are tuned just before it drives, while its wheel records are at hand.
+    for (BodyRec* b : vehicles_) {
+        tuneWheels(*b, dt);
+        b->vehicle->updateVehicle(dt);
+    }
     world_->stepSimulation(dt, 0, dt);
     gatherMoves();
     for (auto& up : bodies_) {
