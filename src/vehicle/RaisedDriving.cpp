@@ -22,8 +22,21 @@ void RaisedDriving::onStart() {
     if (GameObject* b = body.get()) restHeight_ = b->localPosition().y;
 }
 
+GameObject* RaisedDriving::bodyNow() {
+    // Looking through the reference reads its life token, seldom in the cache with many cars:
+    // only when the field names another object or something was destroyed since the last look.
+    const std::weak_ptr<const bool>& token = body.token();
+    const std::uint64_t now = engine().destructions();
+    if (now != bodyAt_ || token.owner_before(bodyToken_) || bodyToken_.owner_before(token)) {
+        body_ = body.get();
+        bodyToken_ = token;
+        bodyAt_ = now;
+    }
+    return body_;
+}
+
 void RaisedDriving::onFixedUpdate() {
-    GameObject* b = body.get();
+    GameObject* b = bodyNow();
     if (!controller_ || !b) return;
     const float t = raisedHeight > 0 ? std::clamp((b->localPosition().y - restHeight_) / raisedHeight, 0.0f, 1.0f) : 0;
     raised_ = t;

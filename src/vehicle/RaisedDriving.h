@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -30,7 +33,14 @@ public:
     unsigned needs() const override { return NeedsFixedUpdate; }
 
 private:
+    GameObject* bodyNow();
+
     VehicleController* controller_ = nullptr;
+    // The body as last looked up through its reference, with that reference's life token and
+    // the scene's count of destructions then.
+    GameObject* body_ = nullptr;
+    std::uint64_t bodyAt_ = ~std::uint64_t(0);
+    std::weak_ptr<const bool> bodyToken_;
     float restHeight_ = 0;
     float speed_ = 0, torque_ = 0, steer_ = 0, highSpeedSteer_ = 0;
     float raised_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/kit/KeyboardVehicleInput.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kit/VehicleController.h"
@@ -8,7 +10,17 @@ namespace sc {
 
 VehicleController* KeyboardVehicleInput::controller() const {
     if (VehicleController* t = target.get()) return t;
-    return object().getInParent<VehicleController>();
+    // Asked each step: the search above runs again only once the scene has lost, gained or
+    // rearranged parts. A prototype outside the scene counts none of that, so it always looks.
+    const GameObject& o = object();
+    if (!o.inScene()) return o.getInParent<VehicleController>();
+    const Engine& e = o.engine();
+    const std::uint64_t now[3] = {e.destructions(), e.additions(), e.reparentings()};
+    if (!std::equal(now, now + 3, aboveAt_)) {
+        above_ = o.getInParent<VehicleController>();
+        std::copy(now, now + 3, aboveAt_);
+    }
+    return above_;
 }
 
 void KeyboardVehicleInput::onFixedUpdate() {

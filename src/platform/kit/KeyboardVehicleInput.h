@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -28,6 +29,10 @@ public:
 
 private:
     bool wasActive_ = false;
+    // The controller above it as last looked up, and the scene's counts of destructions,
+    // additions and reparentings then.
+    mutable VehicleController* above_ = nullptr;
+    mutable std::uint64_t aboveAt_[3] = {~std::uint64_t(0), ~std::uint64_t(0), ~std::uint64_t(0)};
 };
 
 } // namespace sc

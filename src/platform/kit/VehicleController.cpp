@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr float kKmh = 3.6f;
 // Below this speed (km/h) a pedal pressed the other way reverses instead of braking.
 constexpr float kStandstillKmh = 1.5f;
+constexpr unsigned char kFront = 1, kRear = 2;
 
 } // namespace
 
@@ -27,7 +29,19 @@ void VehicleController::onDisable() {
     for (WheelCollider* w : wheels_) w->motorTorque = w->brakeTorque = 0;
 }
 
-RigidBody* VehicleController::body() const { return object().get<RigidBody>(); }
+RigidBody* VehicleController::body() const {
+    // Read each step by the speed and its cap: looked up again only once the scene has lost or
+    // gained parts. A prototype outside the scene counts neither, so it always looks.
+    const GameObject& o = object();
+    if (!o.inScene()) return o.get<RigidBody>();
+    const Engine& e = o.engine();
+    if (e.destructions() != bodyAt_[0] || e.additions() != bodyAt_[1]) {
+        body_ = o.get<RigidBody>();
+        bodyAt_[0] = e.destructions();
+        bodyAt_[1] = e.additions();
+    }
+    return body_;
+}
 
 float VehicleController::speedKmh() const {
     const RigidBody* rb = body();
@@ -82,7 +96,13 @@ void VehicleController::findWheels() {
     }
     wheels_ = front_;
     wheels_.insert(wheels_.end(), rear_.begin(), rear_.end());
-    for (WheelCollider* w : wheels_) found_.emplace_back(w);
+    roles_.clear();
+    for (WheelCollider* w : wheels_) {
+        found_.emplace_back(w);
+        const bool isFront = std::find(front_.begin(), front_.end(), w) != front_.end();
+        const bool isRear = std::find(rear_.begin(), rear_.end(), w) != rear_.end();
+        roles_.push_back(static_cast<unsigned char>((isFront ? kFront : 0) | (isRear ? kRear : 0)));
+    }
 }
 
 void VehicleController::prePhysicsStep(float) {
@@ -111,9 +131,10 @@ void VehicleController::prePhysicsStep(float) {
                             std::clamp(std::abs(speed) / std::max(1.0f, highSpeedSteerKmh), 0.0f, 1.0f);
     const float perWheelBrake = brake * maxBrakeTorque / static_cast<float>(wheels_.size());
     const float idleBrake = throttle <= 0 && brake <= 0 ? engineBrakeTorque / static_cast<float>(wheels_.size()) : 0.0f;
-    for (WheelCollider* w : wheels_) {
-        const bool isFront = std::find(front_.begin(), front_.end(), w) != front_.end();
-        const bool isRear = std::find(rear_.begin(), rear_.end(), w) != rear_.end();
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider* w = wheels_[i];
+        const bool isFront = (roles_[i] & kFront) != 0;
+        const bool isRear = (roles_[i] & kRear) != 0;
         const bool isDriven = allDriven || (isFront && frontDriven) || (isRear && rearDriven);
         w->motorTorque = isDriven ? drive / static_cast<float>(driven) : 0.0f;
         w->brakeTorque = perWheelBrake + idleBrake;
