@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <set>
@@ -266,6 +267,21 @@ void main() {
 }
 )";
 
+// The 3D view stretched over the window with the HUD, drawn at the window's size with its
+// colours already weighed by their cover, laid over it: one pass for what would be a stretch and
+// a blended draw of every HUD shape.
+constexpr const char* kComposeFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform sampler2D uHud;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 hud = texelFetch(uHud, ivec2(gl_FragCoord.xy), 0);
+    fragColor = hud + texture(uTexture, vUv) * (1.0 - hud.a);
+}
+)";
+
 GLuint compileStage(GLenum stage, const std::string& source, std::string& errors, const char* name) {
     GLuint s = glCreateShader(stage);
     const char* text = source.c_str();
@@ -319,7 +335,7 @@ constexpr int kMeshLamps = 1, kMeshShadows = 2, kMeshTextured = 4, kMeshVariants
 
 struct Programs {
     GLuint mesh[kMeshVariants] = {};
-    GLuint depth = 0, sprite = 0, sky = 0;
+    GLuint depth = 0, sprite = 0, sky = 0, compose = 0;
     std::string errors;
     explicit Programs(GlRenderer::Dialect d) {
         for (int v = 0; v < kMeshVariants; ++v) {
@@ -333,15 +349,16 @@ struct Programs {
         depth = buildProgram(d, kDepthVertex, kDepthFragment, "shadow", errors);
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
         sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
+        compose = buildProgram(d, kSpriteVertex, kComposeFragment, "compose", errors);
     }
     void release() {
         for (GLuint& p : mesh) {
             if (p) glDeleteProgram(p);
             p = 0;
         }
-        for (GLuint p : {depth, sprite, sky})
+        for (GLuint p : {depth, sprite, sky, compose})
             if (p) glDeleteProgram(p);
-        depth = sprite = sky = 0;
+        depth = sprite = sky = compose = 0;
     }
 };
 
@@ -542,6 +559,34 @@ struct GlRenderer::Impl {
     std::vector<SpriteVertex> batch;
     GLuint batchTexture = 0, batchSampler = 0;
 
+    // A frame's screen layers are kept as shapes, in runs of one picture each, and drawn at its
+    // end. At a scaled render they go into a picture of the window's size, in which only the
+    // places where a shape changed since the last frame are drawn again, and that picture is
+    // laid over the stretched view in the same pass.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // screen pixels, the high edges outside
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool meets(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+        Box joined(const Box& b) const {
+            return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+        }
+        long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+        bool operator==(const Box&) const = default;
+    };
+    struct HudRun {
+        GLuint texture = 0, sampler = 0;
+        std::uint32_t first = 0, count = 0; // vertices
+        Box box;
+    };
+    std::vector<SpriteVertex> hudVerts, shownVerts;
+    std::vector<HudRun> hudRuns, shownRuns; // this frame's; those the HUD picture holds
+    std::vector<Box> hudDirty;
+    bool recording = false, recorded = false;
+    bool hudKept = false; // the HUD picture holds shownRuns
+    GLuint hudFbo = 0, hudColor = 0;
+    int hudW = 0, hudH = 0;
+    GLint composeMatrix = -1;
+
     Resources builtins; // the renderer's own looks (particles, default button, overlay panel)
     TextRenderer text;
     ParticleField particles;
@@ -612,6 +657,8 @@ struct GlRenderer::Impl {
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &spriteVao);
+        if (hudFbo) glDeleteFramebuffers(1, &hudFbo);
+        if (hudColor) glDeleteTextures(1, &hudColor);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteBuffers(1, &skyVbo);
         glDeleteVertexArrays(1, &skyVao);
@@ -647,6 +694,10 @@ struct GlRenderer::Impl {
         }
         glUseProgram(programs.sprite);
         glUniform1i(spriteTexture, 0);
+        composeMatrix = glGetUniformLocation(programs.compose, "uMatrix");
+        glUseProgram(programs.compose);
+        glUniform1i(glGetUniformLocation(programs.compose, "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(programs.compose, "uHud"), 1);
         glUseProgram(0);
     }
 
@@ -936,6 +987,7 @@ struct GlRenderer::Impl {
 
     void flush() {
         if (batch.empty()) return;
+        if (recording) return keepRun();
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         glBindSampler(0, batchSampler);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
@@ -943,6 +995,33 @@ struct GlRenderer::Impl {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
         ++stats.drawCalls;
         batch.clear();
+    }
+
+    // The batch as the next run of the screen layers' shapes.
+    void keepRun() {
+        HudRun run;
+        run.texture = batchTexture;
+        run.sampler = batchSampler;
+        run.first = std::uint32_t(hudVerts.size());
+        run.count = std::uint32_t(batch.size());
+        float x0 = batch[0].x, y0 = batch[0].y, x1 = x0, y1 = y0;
+        for (const SpriteVertex& v : batch) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        run.box = pixelsAround(x0, y0, x1, y1);
+        hudRuns.push_back(run);
+        hudVerts.insert(hudVerts.end(), batch.begin(), batch.end());
+        batch.clear();
+    }
+
+    // The pixels a shape within these bounds may touch, with one to spare for rounding.
+    static Box pixelsAround(float x0, float y0, float x1, float y1) {
+        static constexpr float kFar = 1.0e6f;
+        if (!std::isfinite(x0 + y0 + x1 + y1)) return {-int(kFar), -int(kFar), int(kFar), int(kFar)};
+        auto lo = [](float v) { return int(std::clamp(std::floor(v) - 1, -kFar, kFar)); };
+        auto hi = [](float v) { return int(std::clamp(std::ceil(v) + 1, -kFar, kFar)); };
+        return {lo(x0), lo(y0), hi(x1), hi(y1)};
     }
 
     void use(GLuint tex, GLuint sampler) {
@@ -1044,9 +1123,30 @@ struct GlRenderer::Impl {
     void prepare(Engine& engine);
     void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
     struct Painter;
-    // The screen layers of one stage; the GL state for them is set up before the first
-    // shape when `eager` is false.
-    int drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h, bool eager);
+    // Keeps the shapes of the screen layers of one stage, after those kept since beginHud().
+    int drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h);
+    void beginHud();
+    // The kept shapes (those that meet `clip`, when given) drawn into the bound framebuffer.
+    void drawHud(const Mat4& screen, const Box* clip);
+    void ensureHudTarget(int w, int h);
+    // Where the kept shapes differ from those the HUD picture holds, into hudDirty: nothing,
+    // a few boxes, or the whole screen.
+    void findHudChanges(int w, int h);
+    // The view stretched over the window with the HUD picture over it; `warm`: half of it
+    // each way, to build both programs.
+    void compose(const Mat4& screen, int w, int h, bool warm = false);
+    // The pass over the window in two lots of spans: cells of the screen no shape of the HUD
+    // touches get the plain stretch, the others the HUD laid over it; from shownRuns.
+    static constexpr int kCoverCell = 16;
+    void buildCover(int w, int h, bool warm);
+    std::vector<std::uint8_t> cover;
+    std::vector<SpriteVertex> coverVerts;
+    GLsizei plainCount = 0;
+    int coverW = 0, coverH = 0;
+    bool coverStale = true;
+    // The frame's kept shapes onto the window: through the HUD picture at a scaled render.
+    void present(int w, int h);
+    bool composing = false; // this frame's view is drawn off screen, to be stretched
     void drawText(const Rect& box, const std::string& s, int px, int column, int row, Color color);
     void drawOverlay(int w, int h);
 };
@@ -1231,20 +1331,12 @@ void GlRenderer::Impl::render(Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
-    if (scaled) {
-        // Stretched over the window as a picture: a scaled blit is refused where the window's
-        // buffer is multisampled.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-        use(sceneColor, samplerText);
-        rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1}); // GL's rows start at the bottom
-        flush();
-    }
-    stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
+    // A scaled view is stretched over the window at the frame's end, with the screen layers in
+    // the same pass (a scaled blit is refused where the window's buffer is multisampled). Those
+    // over the scene are read now, as they stand after the cameras.
+    composing = scaled;
+    beginHud();
+    stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h);
 }
 
 void GlRenderer::Impl::prepare(Engine& engine) {
@@ -1281,40 +1373,44 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     // Small: what is built depends on the looks, not on how many pixels they cover.
     for (int warm : {0, 1})
         for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, std::max(1, sw / 8), std::max(1, sh / 8), warm);
-    // Then the stretch of the scene over the window and the screen's panels, laid out for the
-    // window and shrunk into its corner. The software renderer builds a program for each way
-    // they are drawn (blended or not, each sampler, pictures of a side of 2^n or not, with mip
-    // levels or not) and for the pixels they go to, so they are drawn where they will be: in
-    // the window, whose whole picture the next frame draws again.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, std::max(1, w / 8), std::max(1, h / 8));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-    use(sceneColor, samplerText);
-    rect({0, 0, float(w), float(h)}, {0, 1}, {1, 0}, {1, 1, 1, 1});
-    flush();
-    drawLayers(engine, ScreenLayers::Stage::OverScene, w, h, true);
-    drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, true);
+    // Then the screen's panels, laid out for the window and shrunk into the corner of the HUD
+    // picture, and that picture laid with the view over the window's corner. The software
+    // renderer builds a program for each way they are drawn (blended or not, each sampler,
+    // pictures of a side of 2^n or not, with mip levels or not) and for the pixels they go to,
+    // so they are drawn where they will be: the panels in the HUD picture, which the next
+    // frame draws again whole, and the pass over the window, whose whole picture it covers.
+    ensureHudTarget(w, h);
+    beginHud();
+    drawLayers(engine, ScreenLayers::Stage::OverScene, w, h);
+    drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h);
     // And each kind of picture a panel may show later, as the level changes what it shows:
     // both kinds of HUD picture by each HUD sampler, and a text (all are drawn alike).
-    {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        beginBatch(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f));
-        for (GLuint sampler : {samplerClamp, samplerHud})
-            for (const char* name : {"button", "iconPause"})
-                if (const TextureGpu* t = builtin(engine, name)) {
-                    use(t->id, sampler);
-                    rect({0, 0, 8, 8}, {0, 0}, {1, 1}, {1, 1, 1, 0});
-                }
-        if (const TextGpu* g = textTexture("0", 16, 0, TextRenderer::Align::Left)) {
-            use(g->id, samplerText);
-            rect({0, 0, 8, 8}, {0, 0}, g->uvMax, {1, 1, 1, 0});
-        }
-        flush();
+    recording = true;
+    batch.clear();
+    batchTexture = 0;
+    for (GLuint sampler : {samplerClamp, samplerHud})
+        for (const char* name : {"button", "iconPause"})
+            if (const TextureGpu* t = builtin(engine, name)) {
+                use(t->id, sampler);
+                rect({0, 0, 8, 8}, {0, 0}, {1, 1}, {1, 1, 1, 0});
+            }
+    if (const TextGpu* g = textTexture("0", 16, 0, TextRenderer::Align::Left)) {
+        use(g->id, samplerText);
+        rect({0, 0, 8, 8}, {0, 0}, g->uvMax, {1, 1, 1, 0});
     }
+    flush();
+    recording = false;
+    const Mat4 screen = glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, hudFbo);
+    glViewport(0, 0, std::max(1, w / 8), std::max(1, h / 8));
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawHud(screen, nullptr);
+    hudKept = false;
+    const int cw = std::max(1, w / 8), ch = std::max(1, h / 8);
+    compose(glm::ortho(0.0f, float(cw), float(ch), 0.0f, -1.0f, 1.0f), cw, ch, true);
+    beginHud();
+    recorded = false;
     glBindVertexArray(0);
     glUseProgram(0);
     glFinish(); // the work is done here, not in the first frame of play
@@ -1710,22 +1806,17 @@ struct GlRenderer::Impl::Painter final : ScreenPainter {
     GlRenderer::Impl& r;
     Engine& engine;
     int width, height;
-    Mat4 matrix;
     bool begun = false;
     const TextureGpu* current = nullptr;
 
-    Painter(GlRenderer::Impl& impl, Engine& e, int w, int h, bool eager)
-        : r(impl), engine(e), width(w), height(h), matrix(glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f)) {
-        if (eager) begin();
-    }
+    // The shapes are kept (the renderer is recording), not drawn.
+    Painter(GlRenderer::Impl& impl, Engine& e, int w, int h) : r(impl), engine(e), width(w), height(h) {}
     void begin() {
         if (begun) return;
         begun = true;
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        r.beginBatch(matrix);
+        glActiveTexture(GL_TEXTURE0); // where pictures made on first use are bound
+        r.batch.clear();
+        r.batchTexture = 0;
     }
     void end() {
         if (begun) r.flush();
@@ -1788,13 +1879,233 @@ struct GlRenderer::Impl::Painter final : ScreenPainter {
     }
 };
 
-int GlRenderer::Impl::drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h, bool eager) {
-    Painter painter(*this, engine, w, h, eager);
+int GlRenderer::Impl::drawLayers(Engine& engine, ScreenLayers::Stage stage, int w, int h) {
+    recording = true;
+    Painter painter(*this, engine, w, h);
     int drawn = 0;
     if (const ScreenLayers* layers = engine.service<ScreenLayers>())
         for (ScreenLayer* layer : layers->at(stage)) drawn += layer->drawScreen(engine, painter);
     painter.end();
+    recording = false;
     return drawn;
+}
+
+void GlRenderer::Impl::beginHud() {
+    hudVerts.clear();
+    hudRuns.clear();
+    recorded = true;
+}
+
+void GlRenderer::Impl::drawHud(const Mat4& screen, const Box* clip) {
+    if (hudRuns.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(programs.sprite);
+    glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(screen));
+    glBindVertexArray(spriteVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hudVerts.size() * sizeof(SpriteVertex)), hudVerts.data(), GL_STREAM_DRAW);
+    GLuint tex = 0, sampler = 0;
+    for (const HudRun& run : hudRuns) {
+        if (clip && !run.box.meets(*clip)) continue;
+        if (run.texture != tex) glBindTexture(GL_TEXTURE_2D, tex = run.texture);
+        if (run.sampler != sampler) glBindSampler(0, sampler = run.sampler);
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        ++stats.drawCalls;
+    }
+    batchTexture = 0; // the 2D batch binds its own again
+}
+
+void GlRenderer::Impl::ensureHudTarget(int w, int h) {
+    if (hudFbo && hudW == w && hudH == h) return;
+    if (!hudFbo) {
+        glGenFramebuffers(1, &hudFbo);
+        glGenTextures(1, &hudColor);
+    }
+    glBindTexture(GL_TEXTURE_2D, hudColor);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, hudFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, hudColor, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hudW = w;
+    hudH = h;
+    hudKept = false;
+}
+
+void GlRenderer::Impl::findHudChanges(int w, int h) {
+    hudDirty.clear();
+    const Box screen{0, 0, w, h};
+    auto add = [&](Box b) {
+        b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+        if (b.empty()) return;
+        // Boxes that meet or nearly do are drawn as one.
+        for (size_t i = 0; i < hudDirty.size();) {
+            const Box& d = hudDirty[i];
+            if (Box{d.x0 - 8, d.y0 - 8, d.x1 + 8, d.y1 + 8}.meets(b)) {
+                b = b.joined(d);
+                hudDirty.erase(hudDirty.begin() + std::ptrdiff_t(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        hudDirty.push_back(b);
+    };
+    if (!hudKept || shownRuns.size() != hudRuns.size()) {
+        hudDirty.push_back(screen);
+        return;
+    }
+    auto triangleBox = [](const std::vector<SpriteVertex>& v, size_t at) {
+        const SpriteVertex &a = v[at], &b = v[at + 1], &c = v[at + 2];
+        return pixelsAround(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
+    };
+    for (size_t i = 0; i < hudRuns.size(); ++i) {
+        const HudRun &was = shownRuns[i], &is = hudRuns[i];
+        if (was.texture != is.texture || was.sampler != is.sampler || was.count != is.count) {
+            add(was.box);
+            add(is.box);
+            continue;
+        }
+        const SpriteVertex* a = shownVerts.data() + was.first;
+        const SpriteVertex* b = hudVerts.data() + is.first;
+        if (std::memcmp(a, b, is.count * sizeof(SpriteVertex)) == 0) continue;
+        for (std::uint32_t t = 0; t + 3 <= is.count; t += 3)
+            if (std::memcmp(a + t, b + t, 3 * sizeof(SpriteVertex)) != 0)
+                add(triangleBox(shownVerts, was.first + t).joined(triangleBox(hudVerts, is.first + t)));
+    }
+    // Many boxes, or most of the screen: drawn again whole.
+    long long area = 0;
+    for (const Box& d : hudDirty) area += d.area();
+    if (hudDirty.size() > 8 || area * 2 > screen.area()) {
+        hudDirty.clear();
+        hudDirty.push_back(screen);
+    }
+}
+
+void GlRenderer::Impl::buildCover(int w, int h, bool warm) {
+    const int cols = (w + kCoverCell - 1) / kCoverCell, rows = (h + kCoverCell - 1) / kCoverCell;
+    cover.assign(size_t(cols) * size_t(rows), 0);
+    if (warm) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = cols / 2; c < cols; ++c) cover[size_t(r) * size_t(cols) + size_t(c)] = 1;
+    } else {
+        for (const HudRun& run : shownRuns)
+            for (std::uint32_t t = 0; t + 3 <= run.count; t += 3) {
+                const SpriteVertex* v = shownVerts.data() + run.first + t;
+                const Box b = pixelsAround(std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
+                                           std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y}));
+                const int c0 = std::max(0, b.x0 / kCoverCell), c1 = std::min(cols, (b.x1 + kCoverCell - 1) / kCoverCell);
+                const int r0 = std::max(0, b.y0 / kCoverCell), r1 = std::min(rows, (b.y1 + kCoverCell - 1) / kCoverCell);
+                for (int r = r0; r < r1; ++r)
+                    for (int c = c0; c < c1; ++c) cover[size_t(r) * size_t(cols) + size_t(c)] = 1;
+            }
+    }
+    // The cells without shapes first, as spans along each row, then those with.
+    coverVerts.clear();
+    auto span = [&](int x0, int y0, int x1, int y1) {
+        const float fx0 = float(x0), fy0 = float(y0), fx1 = float(std::min(x1, w)), fy1 = float(std::min(y1, h));
+        const float u0 = fx0 / float(w), u1 = fx1 / float(w), v0 = 1 - fy0 / float(h), v1 = 1 - fy1 / float(h);
+        const SpriteVertex q[4] = {{fx0, fy0, 0, u0, v0, 1, 1, 1, 1}, {fx1, fy0, 0, u1, v0, 1, 1, 1, 1},
+                                   {fx1, fy1, 0, u1, v1, 1, 1, 1, 1}, {fx0, fy1, 0, u0, v1, 1, 1, 1, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) coverVerts.push_back(q[i]);
+    };
+    for (std::uint8_t shapes : {0, 1}) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols;) {
+                const std::uint8_t* row = cover.data() + size_t(r) * size_t(cols);
+                if (row[c] != shapes) {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                while (end < cols && row[end] == shapes) ++end;
+                span(c * kCoverCell, r * kCoverCell, end * kCoverCell, (r + 1) * kCoverCell);
+                c = end;
+            }
+        if (shapes == 0) plainCount = static_cast<GLsizei>(coverVerts.size());
+    }
+    coverW = w;
+    coverH = h;
+    coverStale = false;
+}
+
+void GlRenderer::Impl::compose(const Mat4& screen, int w, int h, bool warm) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (warm || coverStale || coverW != w || coverH != h) buildCover(w, h, warm);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, hudColor);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindSampler(0, samplerText);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVerts.size() * sizeof(SpriteVertex)), coverVerts.data(), GL_STREAM_DRAW);
+    const auto all = static_cast<GLsizei>(coverVerts.size());
+    if (plainCount > 0) {
+        glUseProgram(programs.sprite);
+        glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(screen));
+        glDrawArrays(GL_TRIANGLES, 0, plainCount);
+        ++stats.drawCalls;
+    }
+    if (all > plainCount) {
+        glUseProgram(programs.compose);
+        glUniformMatrix4fv(composeMatrix, 1, GL_FALSE, glm::value_ptr(screen));
+        glDrawArrays(GL_TRIANGLES, plainCount, all - plainCount);
+        ++stats.drawCalls;
+    }
+    if (warm) coverStale = true;
+    // Not left bound where the next frame draws into it.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    batchTexture = 0;
+}
+
+void GlRenderer::Impl::present(int w, int h) {
+    const Mat4 screen = glm::ortho(0.0f, float(w), float(h), 0.0f, -1.0f, 1.0f);
+    if (!composing) {
+        // The view is in the window already: the shapes go over it.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        drawHud(screen, nullptr);
+        return;
+    }
+    ensureHudTarget(w, h);
+    findHudChanges(w, h);
+    if (!hudDirty.empty()) {
+        coverStale = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, hudFbo);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 0);
+        const bool whole = hudDirty.size() == 1 && hudDirty[0] == Box{0, 0, w, h};
+        if (whole) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawHud(screen, nullptr);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (const Box& d : hudDirty) {
+                glScissor(d.x0, h - d.y1, d.x1 - d.x0, d.y1 - d.y0); // GL's rows start at the bottom
+                glClear(GL_COLOR_BUFFER_BIT);
+                drawHud(screen, &d);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    std::swap(hudVerts, shownVerts);
+    std::swap(hudRuns, shownRuns);
+    hudKept = true;
+    compose(screen, w, h);
 }
 
 void GlRenderer::Impl::drawOverlay(int w, int h) {
@@ -1943,7 +2254,13 @@ void GlRenderer::prepare(Engine& engine) { impl_->prepare(engine); }
 
 void GlRenderer::endFrame(Engine& engine) {
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
-    impl_->stats.guiQuads = impl_->drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h, false);
+    if (!impl_->recorded) { // no render() this frame: drawn over what the window holds
+        impl_->beginHud();
+        impl_->composing = false;
+    }
+    impl_->stats.guiQuads = impl_->drawLayers(engine, ScreenLayers::Stage::OverFrame, w, h);
+    impl_->present(w, h);
+    impl_->recorded = false;
     impl_->drawOverlay(w, h);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -606,6 +606,116 @@ TEST_F(RenderTest, ReadyingAndReloadingASceneLeaveItsPictureAsItWas) {
     EXPECT_EQ(differingPixels(first, shot()), 0) << "the scene loaded a second time";
 }
 
+// A HUD of plain, textured, overlapping half-transparent, filled and text shapes, and a quad of
+// the GUI pass, over a plain view: a view that looks the same at any render scale.
+class GuiSquare : public Behaviour {
+public:
+    void onGui() override { drawTexture(engine(), {900, 80, 120, 120}, engine().resources().texture("white"), {1, 0, 1, 0.5f}, 30, {960, 140}); }
+};
+
+void buildHud(Engine& e) {
+    e.types().type<GuiSquare>("GuiSquare");
+    ProceduralAssets::addBuiltins(e.resources());
+    Camera& cam = e.createObject("Camera").add<Camera>();
+    cam.clearFlags = Camera::ClearFlags::Solid;
+    cam.backgroundColor = {0.3f, 0.45f, 0.6f, 1};
+    auto image = [&](const char* name, Vec2 at, Vec2 size, Color c) -> UiImage& {
+        UiImage& img = e.createObject(name).add<UiImage>();
+        img.setAnchoredPosition(at);
+        img.setSize(size);
+        img.color = c;
+        return img;
+    };
+    image("Panel", {-200, 100}, {300, 160}, {0.1f, 0.1f, 0.1f, 0.6f});
+    image("Glass", {-120, 60}, {200, 120}, {1, 0.8f, 0.2f, 0.5f});
+    image("Checker", {200, -60}, {240, 240}, {1, 1, 1, 0.8f}).sprite =
+        std::make_shared<const Texture>(Texture{"bigChecker", 32, 32, {{"kind", "checker"}}});
+    UiImage& gauge = image("Gauge", {-200, -120}, {160, 160}, {0.2f, 1, 0.4f, 0.9f});
+    gauge.imageType = UiImage::Type::Filled;
+    gauge.fillMethod = UiImage::FillMethod::Radial360;
+    gauge.setFillAmount(0.9f);
+    UiText& t = e.createObject("Label").add<UiText>();
+    t.setAnchoredPosition({-150, 100});
+    t.setSize({300, 80});
+    t.text = "SPEED 88";
+    t.fontSize = 40;
+    t.color = {1, 1, 1, 0.9f};
+    t.alignment = UiText::Alignment::MiddleCenter;
+    e.createObject("GUI").add<GuiSquare>();
+}
+
+// At a scaled render the HUD is drawn into a picture of its own and laid over the stretched view
+// in one pass; it must look as when its shapes are blended straight over the view, as they are
+// at full scale.
+TEST_F(RenderTest, TheHudLaidOverAScaledViewLooksAsWhenDrawnStraightOverIt) {
+    restart(GlRenderer::Quality::High);
+    if (!driver) return;
+    ASSERT_GE(driver->renderer().settings().renderScale, 0.999f);
+    buildHud(*engine);
+    frames(2);
+    const Image straight = shot();
+    restart(GlRenderer::Quality::Low);
+    if (!driver) return;
+    ASSERT_LT(driver->renderer().settings().renderScale, 0.999f);
+    buildHud(*engine);
+    frames(2);
+    const Image laid = shot();
+    EXPECT_EQ(differingPixels(straight, laid), 0);
+    // And the HUD is there at all: the panel darkens the view, the glass is yellowish.
+    const Rect panel = engine->findAny("Panel")->get<UiImage>()->screenRect(*engine);
+    EXPECT_LT(laid.pixel(int(panel.x) + 4, int(panel.y) + 4).b, 0.4f);
+}
+
+// The HUD picture is drawn again only where its shapes changed; whatever changed shows in the
+// very next frame, and that frame looks as one drawn whole.
+TEST_F(RenderTest, AHudChangeShowsInTheVeryNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> change;
+        std::function<bool(const Image&, Engine&)> shows;
+    };
+    auto rectOf = [](Engine& e, const char* name) { return e.findAny(name)->get<UiImage>()->screenRect(e); };
+    auto at = [](const Image& img, Vec2 p) { return img.pixel(int(p.x), int(p.y)); };
+    const Color sky{0.3f, 0.45f, 0.6f, 1};
+    const std::vector<Case> cases = {
+        {"a colour", [](Engine& e) { e.findAny("Checker")->get<UiImage>()->color = {1, 0, 0, 1}; },
+         [&](const Image& img, Engine& e) { const Color c = at(img, rectOf(e, "Checker").center()); return c.r > 0.7f && c.g < 0.2f; }},
+        {"a text", [](Engine& e) { e.findAny("Label")->get<UiText>()->text = "SPEED 12"; }, nullptr},
+        {"a move",
+         [](Engine& e) { e.findAny("Checker")->get<UiImage>()->setAnchoredPosition({200, 100}); },
+         [&](const Image& img, Engine& e) {
+             const Rect r = rectOf(e, "Checker");
+             // Its old place, below the new one, shows the view again.
+             return near(at(img, {r.center().x, r.yMax() + 100}), sky) && at(img, r.center()).r > 0.7f;
+         }},
+        {"a fill", [](Engine& e) { e.findAny("Gauge")->get<UiImage>()->setFillAmount(0.1f); },
+         [&](const Image& img, Engine& e) {
+             const Rect r = rectOf(e, "Gauge");
+             return near(at(img, {r.x + r.width * 0.25f, r.y + r.height * 0.75f}), sky); // bottom left, past the fill
+         }},
+        {"one hidden", [](Engine& e) { e.findAny("Glass")->setActive(false); },
+         [&](const Image& img, Engine& e) {
+             const Rect r = rectOf(e, "Glass");
+             return near(at(img, {r.center().x + 20, r.yMax() - 4}), sky); // below the panel
+         }},
+    };
+    buildHud(*engine);
+    frames(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image before = shot();
+        c.change(*engine);
+        const Image next = shot();
+        EXPECT_GT(differingPixels(before, next), 0) << "the change shows";
+        if (c.shows) {
+            EXPECT_TRUE(c.shows(next, *engine));
+        }
+        // Readying forgets what the HUD picture holds: the frame after it draws the HUD whole.
+        driver->renderer().prepare(*engine);
+        EXPECT_EQ(differingPixels(next, shot()), 0) << "as drawn whole";
+    }
+}
+
 TEST_F(RenderTest, ASmallPictureShowsTheMeanOfItsPixels) {
     // The 64-pixel checker of light and lighter squares drawn a few pixels across is read from
     // its smallest levels, each the mean of the squares, on every pixel; a texture missing its
