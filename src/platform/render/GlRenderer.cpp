@@ -1289,7 +1289,21 @@ void GlRenderer::Impl::collect(Engine& engine, const Light*& sun) {
         }
     }
     lookFrom(engine, sun);
-    for (MeshRenderer* r : live.meshes()) addMesh(engine, r->object(), *r);
+    // A town's thousands of parts lie all over the heap, and most are only looked at to be left
+    // out: the memory of the next ones is asked for while this one is dealt with.
+    const std::vector<MeshRenderer*>& drawn = live.meshes();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (i + 8 < drawn.size()) {
+            const MeshRenderer& next = *drawn[i + 8];
+            __builtin_prefetch(&next); // where its object is
+            __builtin_prefetch(&next.mesh);
+            __builtin_prefetch(&next.materials);
+            __builtin_prefetch(&next.placed.version);
+            __builtin_prefetch(&next.placed.meshSlot);
+        }
+        if (i + 4 < drawn.size()) __builtin_prefetch(&drawn[i + 4]->object());
+        addMesh(engine, drawn[i]->object(), *drawn[i]);
+    }
     for (SpriteRenderer* s : live.sprites())
         if (s->sprite) sprites.push_back({s, s->object().localToWorld()});
 }

@@ -68,7 +68,11 @@ void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) 
 
     // Age what there is first, so that the budget counts only the living.
     std::size_t alive = 0;
-    for (ParticleEmitter* e : live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        // A town's thousands of emitters lie all over the heap: the next ones' memory is asked
+        // for while this one is aged.
+        if (i + 8 < live.size()) __builtin_prefetch(live[i + 8]);
+        ParticleEmitter* e = live[i];
         std::size_t slot = slotOf(*e);
         if (slot == states_.size()) {
             if (free_.empty()) {
@@ -105,7 +109,9 @@ void ParticleField::update(const std::vector<ParticleEmitter*>& live, float dt) 
     later_.clear();
     for (ParticleEmitter* e : live) {
         const float size = std::max(0.0f, finiteOr(e->size, 1.0f));
-        if (pixelsPerMetre_ > 0 && size * pixelsPerMetre_ < kNearPixels * glm::length(e->object().position() - eye_))
+        const float distance = glm::length(e->object().position() - eye_);
+        states_[e->fieldSlot_].distance = distance;
+        if (pixelsPerMetre_ > 0 && size * pixelsPerMetre_ < kNearPixels * distance)
             later_.push_back(e);
         else
             spawnFor(*e, dt, alive, kBudget);
@@ -131,7 +137,7 @@ void ParticleField::spawnFor(ParticleEmitter& e, float dt, std::size_t& alive, s
     State& s = states_[e.fieldSlot_];
     if (s.spawned == frame_) return; // listed twice
     s.spawned = frame_;
-    const float distance = glm::length(e.object().position() - eye_);
+    const float distance = s.distance;
     const float size = std::max(0.0f, finiteOr(e.size, 1.0f));
     const bool near = distance <= reach_ && (pixelsPerMetre_ <= 0 || size * pixelsPerMetre_ >= kLeastPixels * distance);
     const int burst = e.takeBurst();

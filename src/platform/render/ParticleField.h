@@ -76,6 +76,7 @@ private:
         double pending = 0; // fraction of a particle still to spawn
         std::vector<Born> born;
         std::uint64_t seen = 0, spawned = 0; // the frames it was last aged and spawned for
+        float distance = 0;                  // from the viewer, this frame
         bool additive = false;
         std::size_t shownFrom = 0, shownCount = 0;
     };
