@@ -50,19 +50,14 @@ bool sameTarget(const std::weak_ptr<const bool>& a, const std::weak_ptr<const bo
 
 void VehicleEffects::findEmitters() {
     const std::uint64_t destructions = engine().destructions();
-    bool same = destructions == emittersFoundAt_ && tokens_.size() == dust.size() + 1 &&
-                sameTarget(tokens_.front(), exhaust.token());
-    for (size_t i = 0; same && i < dust.size(); ++i) same = sameTarget(tokens_[i + 1], dust[i].token());
+    bool same = destructions == emittersFoundAt_ && dust_.size() == dust.size() && sameTarget(exhaustToken_, exhaust.token());
+    for (size_t i = 0; same && i < dust.size(); ++i) same = sameTarget(dust_[i].token, dust[i].token());
     if (same) return;
     emittersFoundAt_ = destructions;
     exhaust_ = exhaust.get();
+    exhaustToken_ = exhaust.token();
     dust_.clear();
-    tokens_.clear();
-    tokens_.push_back(exhaust.token());
-    for (const Ref<ParticleEmitter>& d : dust) {
-        dust_.push_back(d.get());
-        tokens_.push_back(d.token());
-    }
+    for (const Ref<ParticleEmitter>& d : dust) dust_.push_back({d.get(), d.token()});
 }
 
 bool VehicleEffects::onRoad(const Vec3& at) const {
@@ -102,8 +97,8 @@ void VehicleEffects::onUpdate() {
     const float kmh = speedKmh(), from = loose_ ? looseDustKmh : dustKmh;
     // Grows from nothing at the threshold to the full rate at twice it.
     const float amount = from > 0 ? std::clamp((kmh - from) / from, 0.0f, 1.0f) : 1.0f;
-    for (ParticleEmitter* e : dust_)
-        if (e) e->rate = dustRate * amount;
+    for (const Found& d : dust_)
+        if (d.emitter) d.emitter->rate = dustRate * amount;
 }
 
 void VehicleEffects::checkGround() {

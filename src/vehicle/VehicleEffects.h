@@ -55,10 +55,14 @@ private:
     std::vector<RoadPieces::Piece> roads_;
     // The emitters as last looked up: reading a reference reads its life token, seldom in the
     // cache, so they are looked up again only after something was destroyed or a field was
-    // pointed elsewhere. tokens_ holds the exhaust's token first, then the dust's.
+    // pointed elsewhere. The dust's emitters and tokens share one list, read together.
+    struct Found {
+        ParticleEmitter* emitter = nullptr;
+        std::weak_ptr<const bool> token;
+    };
     ParticleEmitter* exhaust_ = nullptr;
-    std::vector<ParticleEmitter*> dust_;
-    std::vector<std::weak_ptr<const bool>> tokens_;
+    std::weak_ptr<const bool> exhaustToken_;
+    std::vector<Found> dust_;
     std::uint64_t emittersFoundAt_ = ~std::uint64_t(0); // Engine::destructions() then
 
     RigidBody* body_ = nullptr;

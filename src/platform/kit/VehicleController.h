@@ -78,16 +78,18 @@ public:
 private:
     void findWheels();
 
+    // What each step reads first, together; the reference lists of the last look come last.
     // The body as last looked up, and the scene's counts of destructions and additions then.
     mutable RigidBody* body_ = nullptr;
     mutable std::uint64_t bodyAt_[2] = {~std::uint64_t(0), ~std::uint64_t(0)};
-    std::vector<WheelCollider*> wheels_, front_, rear_;
-    // Per entry of wheels_: whether it is among the front or the rear wheels (kFront, kRear).
-    std::vector<unsigned char> roles_;
-    std::vector<Ref<WheelCollider>> found_;
     std::uint64_t wheelsCheckedAt_ = ~std::uint64_t(0); // Engine::destructions() when last checked
     float rpm_ = 0;
     int gear_ = 0;
+    std::vector<WheelCollider*> wheels_;
+    // Per entry of wheels_: whether it is among the front or the rear wheels (kFront, kRear).
+    std::vector<unsigned char> roles_;
+    std::vector<WheelCollider*> front_, rear_;
+    std::vector<Ref<WheelCollider>> found_;
 };
 
 } // namespace sc
