@@ -445,6 +445,13 @@ struct Frustum {
             if (glm::dot(Vec3(p), c) + p.w < -r) return false;
         return true;
     }
+    // The same for the sphere swept `reach` metres along `dir`: a caster's shadow goes that way.
+    bool seesSwept(const Vec3& c, float r, const Vec3& dir, float reach) const {
+        const Vec3 e = c + dir * reach;
+        for (const Vec4& p : planes)
+            if (std::max(glm::dot(Vec3(p), c), glm::dot(Vec3(p), e)) + p.w < -r) return false;
+        return true;
+    }
 };
 
 // Instances drawn together: same mesh part, texture and winding.
@@ -1493,6 +1500,17 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         for (int k = n; k < kLampsPerObject; ++k) d.lights[k] = -1;
         d.lit = warming ? warmLamps : n > 0;
     };
+    // A caster whose shadow, down the sun's rays to the map's far side, falls nowhere in the view
+    // would be drawn into the map for nothing. The sun's box is square on to its rays, so its far
+    // plane faces back along them; the sphere is widened by two texels, which the lookup's
+    // filter may read beside a shadow's edge.
+    const Vec4 sunFar = lit.planes[5];
+    const float texelMargin = 2 / std::max(v.texelsPerMetre, 1e-6f);
+    auto shadowSeen = [&](const MeshDraw& d) {
+        const float r = d.radius + texelMargin;
+        const float reach = std::max(0.0f, glm::dot(Vec3(sunFar), d.centre) + sunFar.w) + r;
+        return seen.seesSwept(d.centre, r, -Vec3(sunFar), reach);
+    };
     auto pick = [&](MeshDraw& d, bool blend) {
         const float depth = glm::dot(d.centre - v.camPos, v.forward);
         if (warming) {
@@ -1506,7 +1524,7 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
                 (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
             }
         }
-        if (shadows && d.castShadows && d.radius >= minCaster && (warming || lit.sees(d.centre, d.radius)))
+        if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
             if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre))
                 casters.push_back(picked(d, m, false, 0));
     };
