@@ -1217,8 +1217,9 @@ void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
     const unsigned version = o.placementVersion();
     const GameObject* up = o.parent();
     const bool moved = p.version != version || p.parent != up;
-    if (up && up != lastParent) {
-        // A car's dozen parts share their parent's placement: it is worked out once a frame.
+    if (moved && up && up != lastParent) {
+        // A car's dozen parts share their parent's placement: it is worked out once a frame, and
+        // not at all while they stay where they were.
         lastParent = up;
         lastParentModel = up->localToWorld();
         lastParentScale = std::max({glm::length(Vec3(lastParentModel[0])), glm::length(Vec3(lastParentModel[1])),
