@@ -4,6 +4,12 @@
 // in the same run, the same world built and stepped with raw Bullet calls. Reports both
 // per-step times and their ratio, at 10, 100 and 1,000 bodies.
 //
+// Each size is run five times and reported as the mean, median, spread, least and most of the
+// five; `ratio` is the total time of one side over the other's, `median_ratio` the same of the
+// two sides' median steps, which a step stretched by another program on the core moves less.
+// Both sides run on one thread: pin it to a core (`taskset -c 6 build/bench_physics`) so that
+// neither side is moved between cores while the other is not.
+//
 // The raw side does the work the game needs from Bullet: the same world settings (static
 // shapes' boxes not refreshed each step), wheel rays that skip their own car, and after each
 // step every moving body's placement and velocities, every wheel's pose and contact, and what
@@ -238,6 +244,13 @@ struct RawWorld {
     }
 };
 
+double medianOf(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
 void BM_PhysicsLayerOverhead(benchmark::State& state) {
     PlatformWorld platform(static_cast<int>(state.range(0)));
     RawWorld raw(static_cast<int>(state.range(0)));
@@ -246,25 +259,50 @@ void BM_PhysicsLayerOverhead(benchmark::State& state) {
         raw.step();
     }
     using Clock = std::chrono::steady_clock;
+    auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    std::vector<double> platformSteps, rawSteps;
+    platformSteps.reserve(static_cast<size_t>(state.max_iterations));
+    rawSteps.reserve(static_cast<size_t>(state.max_iterations));
     double platformTime = 0, rawTime = 0;
-    long steps = 0;
     for (auto _ : state) {
+        // Each side goes first every other step, so that neither always finds the caches as the
+        // other one left them.
+        const bool platformFirst = platformSteps.size() % 2 == 0;
         const auto t0 = Clock::now();
-        platform.step();
+        if (platformFirst) platform.step();
+        else raw.step();
         const auto t1 = Clock::now();
-        raw.step();
+        if (platformFirst) raw.step();
+        else platform.step();
         const auto t2 = Clock::now();
-        platformTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        rawTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
-        ++steps;
+        const double first = us(t1 - t0), second = us(t2 - t1);
+        platformSteps.push_back(platformFirst ? first : second);
+        rawSteps.push_back(platformFirst ? second : first);
+        platformTime += platformSteps.back();
+        rawTime += rawSteps.back();
     }
-    state.counters["platform_us_per_step"] = platformTime / static_cast<double>(steps);
-    state.counters["raw_us_per_step"] = rawTime / static_cast<double>(steps);
+    const double steps = static_cast<double>(platformSteps.size());
+    const double platformMedian = medianOf(platformSteps), rawMedian = medianOf(rawSteps);
+    state.counters["platform_us_per_step"] = platformTime / steps;
+    state.counters["raw_us_per_step"] = rawTime / steps;
     state.counters["ratio"] = rawTime > 0 ? platformTime / rawTime : 0;
+    state.counters["median_ratio"] = rawMedian > 0 ? platformMedian / rawMedian : 0;
     state.counters["bodies"] = platform.physics->bodyCount();
 }
 
+double leastOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double mostOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 } // namespace
 
-BENCHMARK(BM_PhysicsLayerOverhead)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_PhysicsLayerOverhead)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", leastOf)
+    ->ComputeStatistics("max", mostOf);
 BENCHMARK_MAIN();
