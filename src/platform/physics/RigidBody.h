@@ -98,20 +98,22 @@ private:
     friend class PhysicsWorldImpl;
     friend class PhysicsSystem;
 
+    // What every step reads or writes comes first, next to the settings above, so that a step
+    // touches few cache lines of each body; the forces, seldom pending, come last.
     PhysicsSystem* physics_ = nullptr;
     void* rec_ = nullptr; // the physics' own record of it while it is in the world
     Vec3 velocity_{0};
     Vec3 angularVelocity_{0}; // degrees per second
     bool velocityDirty_ = false;
     bool angularVelocityDirty_ = false;
+    bool forcesPending_ = false;
+    bool smoothMove_ = false;
+    bool automaticCenterOfMass_ = true;
+    Vec3 centerOfMass_{0};
+    Vec3 inertia_{1.0f / 6, 1.0f / 6, 1.0f / 6};
     // Accumulated until the next step: [Force, Acceleration, Impulse, VelocityChange].
     Vec3 force_[4] = {Vec3(0), Vec3(0), Vec3(0), Vec3(0)};
     Vec3 torque_[4] = {Vec3(0), Vec3(0), Vec3(0), Vec3(0)};
-    bool forcesPending_ = false;
-    bool smoothMove_ = false;
-    Vec3 centerOfMass_{0};
-    bool automaticCenterOfMass_ = true;
-    Vec3 inertia_{1.0f / 6, 1.0f / 6, 1.0f / 6};
 };
 
 inline RigidBody::Constraints operator|(RigidBody::Constraints a, RigidBody::Constraints b) {
