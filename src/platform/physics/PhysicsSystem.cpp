@@ -53,6 +53,9 @@ bool listHearers(const GameObject& target, std::vector<Component*>& list) {
 void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& events, std::vector<Component*>& list) {
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
+            // A side that can hear nothing is passed over: whether the other side's colliders
+            // are still there is asked when that side's turn comes.
+            if (world.stillDeaf(e, side)) continue;
             const PhysicsWorldImpl::ColliderRec* selfRec = side == 0 ? e.recA : e.recB;
             const PhysicsWorldImpl::ColliderRec* otherRec = side == 0 ? e.recB : e.recA;
             RigidBody* selfBody = nullptr;
@@ -60,6 +63,10 @@ void deliver(Engine& engine, PhysicsWorldImpl& world, const std::vector<Event>& 
             Collider* self = world.live(selfRec, &selfBody);
             Collider* other = world.live(otherRec, &otherBody);
             if (!self || !other) break;
+            // Most parts hear no contacts: asked first, from the records alone, so that such a
+            // side costs no look at its objects. Nothing is called before the loop below asks
+            // again, so the answers there are the same.
+            if (!world.mayHear(selfRec, false) && (!selfBody || !world.mayHear(selfRec, true))) continue;
             const float sign = side == 0 ? 1.0f : -1.0f;
             Collision col;
             col.collider = other;

@@ -80,7 +80,7 @@ public:
 struct PhysicsWorldImpl::ColliderRec {
     enum class Role { None, Static, Child, Attached, Wheel, Ignored };
 
-    // What contacts and each step read, together.
+    // What contacts and each step read, together at the front.
     Collider* collider = nullptr;
     std::uint64_t id = 0;
     BodyRec* body = nullptr;
@@ -89,7 +89,10 @@ struct PhysicsWorldImpl::ColliderRec {
     bool trigger = false;
     bool queued = false; // in the dirty list
     Role role = Role::None;
+    // The object's placement version when last seen; what its body's write-backs have added
+    // since is tallied on the body (see seenVersion).
     unsigned version = 0;
+    unsigned carriedAt = 0; // its body's `carried` when `version` was taken
     int child = -1; // index among the body's solid shapes
     int wheel = -1; // index among the body's vehicle wheels
     mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
@@ -112,12 +115,15 @@ struct PhysicsWorldImpl::ColliderRec {
 };
 
 struct PhysicsWorldImpl::BodyRec {
-    // What every step reads first, together: the lists and tools of a rebuild come after.
+    // What every step and its contacts read, together at the front: the lists and tools of a
+    // rebuild come after.
     // Velocities as the step began, for the relative velocity of new contacts.
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
-    RigidBody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
+    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
+    RigidBody* rb = nullptr;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    ColliderRec* solid = nullptr; // the one solid shape of a solo body, as contacts read it
     std::uint64_t id = 0;
     bool dead = false;
     bool dirty = true;
@@ -127,8 +133,10 @@ struct PhysicsWorldImpl::BodyRec {
     bool solo = false;
     bool shapeless = false;
     bool kinematic = false;
+    bool hasAttached = false; // `attached` is not empty
     unsigned version = 0;
-    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
+    // What its write-backs have added to the placement versions of everything it carries.
+    unsigned carried = 0;
     Vec3 com{0}; // centre of mass in the object's unscaled frame
     // What was last applied from the component.
     float mass = -1, drag = -1, angularDrag = -1;
@@ -154,6 +162,16 @@ struct PhysicsWorldImpl::BodyRec {
 };
 
 namespace {
+
+using ColliderRec = PhysicsWorldImpl::ColliderRec;
+
+// A body's write-back moves everything it carries by the same count: its colliders' versions
+// follow the body's tally rather than each being written after every step.
+unsigned seenVersion(const ColliderRec& r) { return r.version + (r.body ? r.body->carried - r.carriedAt : 0u); }
+void setSeen(ColliderRec& r, unsigned v) {
+    r.version = v;
+    r.carriedAt = r.body ? r.body->carried : 0u;
+}
 
 // Wheel rays see everything solid except the car they hold up.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -304,7 +322,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c, std::vector<ContactEvent>& en
         if (key.a != r.id && key.b != r.id) continue;
         const bool fromA = key.b == r.id; // the stored contact is seen from key.a
         const float sign = fromA ? 1.0f : -1.0f;
-        ended.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, fromA ? key.a : key.b, r.id,
+        ended.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, 0, fromA ? key.a : key.b, r.id,
                          fromA ? contact.recA : contact.recB, &r, contact.point, contact.normal * sign, Vec3(0), Vec3(0)});
     }
     detach(r);
@@ -347,7 +365,9 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
     for (ColliderRec* r : b.colliders) {
         removeOwnObject(*r);
         if (r->role == ColliderRec::Role::Wheel) static_cast<WheelCollider&>(*r->collider).simulated_ = false;
+        r->version = seenVersion(*r);
         r->body = nullptr;
+        r->carriedAt = 0;
         r->role = ColliderRec::Role::None;
         r->resolved = false;
         touch(*r);
@@ -361,6 +381,8 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
     b.children.clear();
     b.attached.clear();
     b.wheels.clear();
+    b.solid = nullptr;
+    b.hasAttached = false;
     b.dead = true;
     rb.physics_ = nullptr;
     rb.rec_ = nullptr;
@@ -400,6 +422,7 @@ void PhysicsWorldImpl::detach(ColliderRec& r) {
         if (r.mesh) b->retiredMeshes.push_back(std::move(r.mesh));
         r.keyValid = false;
         if (r.child >= 0 && r.child < static_cast<int>(b->children.size())) b->children[static_cast<size_t>(r.child)] = nullptr;
+        if (b->solid == &r) b->solid = nullptr;
     }
     if (r.role == ColliderRec::Role::Wheel) {
         if (r.wheel >= 0 && r.wheel < static_cast<int>(b->wheels.size())) b->wheels[static_cast<size_t>(r.wheel)] = nullptr;
@@ -407,14 +430,18 @@ void PhysicsWorldImpl::detach(ColliderRec& r) {
     }
     std::erase(b->colliders, &r);
     std::erase(b->attached, &r);
+    b->hasAttached = !b->attached.empty();
     markRebuild(*b);
+    r.version = seenVersion(r);
     r.body = nullptr;
+    r.carriedAt = 0;
     r.role = ColliderRec::Role::None;
     r.child = r.wheel = -1;
 }
 
 void PhysicsWorldImpl::attach(ColliderRec& r, BodyRec* owner) {
     r.body = owner;
+    r.carriedAt = owner ? owner->carried : 0u;
     if (owner) {
         owner->colliders.push_back(&r);
         markRebuild(*owner);
@@ -509,7 +536,7 @@ void PhysicsWorldImpl::buildStatic(ColliderRec& r) {
     r.trigger = c.isTrigger;
     r.friction = c.friction;
     r.bounciness = c.bounciness;
-    r.version = c.object().placementVersion();
+    setSeen(r, c.object().placementVersion());
     r.center = c.center;
     if (c.kind() == Collider::Kind::Wheel) { // a wheel without a body holds nothing up
         r.key = c.shapeKey();
@@ -567,6 +594,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     b.children.clear();
     b.attached.clear();
     b.wheels.clear();
+    b.solid = nullptr;
 
     std::vector<ColliderRec*>& solids = rebuildSolids_;
     solids.clear();
@@ -625,6 +653,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     const btTransform inv = frame.inverse();
     for (ColliderRec* r : solids) r->local = inv * colliderWorld(*r);
     for (ColliderRec* r : b.attached) r->local = inv * colliderWorld(*r);
+    b.hasAttached = !b.attached.empty();
 
     btCollisionShape* shape = nullptr;
     b.solo = solids.size() == 1 && isIdentity(solids.front()->local);
@@ -635,6 +664,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
         shape = solids.front()->shape.get();
         solids.front()->child = 0;
         b.children = solids;
+        b.solid = solids.front();
     } else {
         b.compound = std::make_unique<btCompoundShape>(solids.size() > 4, static_cast<int>(solids.size()));
         for (ColliderRec* r : solids) {
@@ -856,7 +886,7 @@ void PhysicsWorldImpl::applyPending(BodyRec& b, float dt) {
 
 void PhysicsWorldImpl::recordVersions(BodyRec& b) {
     for (ColliderRec* r : b.colliders) {
-        r->version = r->collider->object().placementVersion();
+        setSeen(*r, r->collider->object().placementVersion());
         r->center = r->collider->center;
     }
 }
@@ -959,14 +989,10 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
         }
     }
     // What the body carries moved with its object: each collider's version goes up by as much,
-    // without reading them all again. A wheel's visual may sit above some of them, and the step
-    // placed that too: then they are read afresh.
-    if (placedVisual && visualsCarry(b)) {
-        recordVersions(b);
-    } else {
-        const unsigned moved = b.version - before;
-        for (ColliderRec* r : b.colliders) r->version += moved;
-    }
+    // without reading them all again (see seenVersion). A wheel's visual may sit above some of
+    // them, and the step placed that too: then they are read afresh.
+    b.carried += b.version - before;
+    if (placedVisual && visualsCarry(b)) recordVersions(b);
     // Nothing of another body below it: this move is seen already, and the object leaves the
     // list at once rather than being looked through after the step.
     if (!b.foreignBelow && b.version == o.placementVersion()) engine_.unlistMove(o);
@@ -1052,7 +1078,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
     Collider& c = *r.collider;
     const unsigned v = c.object().placementVersion();
     // A new centre moves the shape as a new placement would.
-    const bool moved = v != r.version || c.center != r.center;
+    const bool moved = v != seenVersion(r) || c.center != r.center;
     r.center = c.center;
     if (!r.resolved || moved) {
         BodyRec* owner = findOwner(c);
@@ -1069,7 +1095,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
         touch(*b);
         if (changed && r.role != ColliderRec::Role::None) b->dirty = true;
         if (!moved || b->dirty || r.role == ColliderRec::Role::None || r.role == ColliderRec::Role::Ignored) {
-            r.version = v;
+            setSeen(r, v);
             return;
         }
         const btTransform local = bodyFrame(*b).inverse() * colliderWorld(r);
@@ -1085,7 +1111,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
             if (r.role == ColliderRec::Role::Attached) b->attachedMoved = true;
             // Wheels pick their new mounts up in tuneWheels.
         }
-        r.version = v;
+        setSeen(r, v);
     } else if (r.role == ColliderRec::Role::Static || r.role == ColliderRec::Role::Ignored) {
         if (changed) {
             buildStatic(r);
@@ -1093,7 +1119,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
             r.object->setWorldTransform(colliderWorld(r));
             world_->updateSingleAabb(r.object.get());
         }
-        r.version = v;
+        setSeen(r, v);
     }
 }
 
@@ -1230,7 +1256,7 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
         BodyRec& b = *up;
         if (b.dead || !b.body) continue;
         writeBack(b, dt);
-        followBody(b);
+        if (b.hasAttached) followBody(b);
     }
     gatherWrittenBack();
     collectContacts(events);
@@ -1250,8 +1276,9 @@ PhysicsWorldImpl::ColliderRec* PhysicsWorldImpl::recOf(const btCollisionObject* 
     }
     if (o->getUserIndex() != kBodyTag) return nullptr;
     auto* b = static_cast<const BodyRec*>(o->getUserPointer());
-    if (b->dead || b->shapeless || b->children.empty()) return nullptr;
-    if (b->solo) return b->children.front();
+    if (b->dead || b->shapeless) return nullptr;
+    if (b->solo) return b->solid;
+    if (b->children.empty()) return nullptr;
     if (index < 0 || index >= static_cast<int>(b->children.size())) return nullptr;
     return b->children[static_cast<size_t>(index)];
 }
@@ -1336,6 +1363,8 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
             t.contact.impulse = Vec3(0) + impulse;
             t.contact.recA = a;
             t.contact.recB = b;
+            // Asked here, while the records are at hand, for delivery to pass deaf sides over.
+            t.contact.deaf = deafSides(a, b);
         }
     }
     // Into key order (equal keys as Bullet listed them), by the last step's order when Bullet
@@ -1371,16 +1400,26 @@ void PhysicsWorldImpl::collectContacts(std::vector<ContactEvent>& events) {
         const bool stay = was != contacts_.end() && !(key < was->first);
         const EventKind kind = key.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                            : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
-        events.push_back({kind, key.a, key.b, c.recA, c.recB, c.point, c.normal, c.relativeVelocity, c.impulse});
+        events.push_back({kind, c.deaf, key.a, key.b, c.recA, c.recB, c.point, c.normal, c.relativeVelocity, c.impulse});
     }
     auto is = touching_.begin();
     for (auto& [key, c] : contacts_) {
         while (is != touching_.end() && is->first < key) ++is;
         if (is == touching_.end() || key < is->first)
-            events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key.a, key.b, c.recA, c.recB,
-                              c.point, c.normal, Vec3(0), Vec3(0)});
+            events.push_back({key.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, deafSides(c.recA, c.recB),
+                              key.a, key.b, c.recA, c.recB, c.point, c.normal, Vec3(0), Vec3(0)});
     }
     contacts_.swap(touching_);
+    listedAt_ = engine_.additions();
+}
+
+std::uint8_t PhysicsWorldImpl::deafSides(const ColliderRec* a, const ColliderRec* b) const {
+    auto deaf = [this](const ColliderRec* r) { return !mayHear(r, false) && (!r->body || !mayHear(r, true)); };
+    return static_cast<std::uint8_t>((deaf(a) ? 1 : 0) | (deaf(b) ? 2 : 0));
+}
+
+bool PhysicsWorldImpl::stillDeaf(const ContactEvent& e, int side) const {
+    return (e.deaf >> side & 1) && engine_.additions() == listedAt_;
 }
 
 void PhysicsWorldImpl::forgetPairs(std::uint64_t id) {

@@ -32,6 +32,9 @@ public:
     struct ColliderRec;
     struct ContactEvent {
         EventKind kind = EventKind::TriggerEnter;
+        // The sides (1: a, 2: b) none of whose parts had contact handlers when the step listed
+        // the event (see stillDeaf).
+        std::uint8_t deaf = 0;
         std::uint64_t a = 0, b = 0;
         // The records of a and b, which stay readable until the next step (see live()).
         const ColliderRec* recA = nullptr;
@@ -74,6 +77,10 @@ public:
     // contact handlers. A "no" is remembered until something is added to the scene, so that
     // contacts between parts without handlers cost no walk of their objects.
     bool mayHear(const ColliderRec* r, bool bodySide) const;
+    // Whether neither the collider's object nor its body's on that side (0: a, 1: b) of an event
+    // of the last step can hear it: known from the listing while nothing was added since, so
+    // that a contact between parts without handlers is passed over without a look at them.
+    bool stillDeaf(const ContactEvent& e, int side) const;
 
     std::vector<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
                                     bool nearestOnly);
@@ -108,6 +115,7 @@ private:
         Vec3 point{0}, normal{0, 1, 0}, relativeVelocity{0}, impulse{0};
         const ColliderRec* recA = nullptr;
         const ColliderRec* recB = nullptr;
+        std::uint8_t deaf = 0; // as in ContactEvent, as of listedAt_
     };
     struct TouchPoint {
         PairKey key;
@@ -160,6 +168,7 @@ private:
     void recordVersions(BodyRec& b);
     bool visualsCarry(BodyRec& b);
     void collectContacts(std::vector<ContactEvent>& events);
+    std::uint8_t deafSides(const ColliderRec* a, const ColliderRec* b) const;
     void forgetPairs(std::uint64_t id);
     ColliderRec* recOf(const btCollisionObject* o, int index) const;
     // Whether a point's shape index is needed to tell which collider of the object it touches.
@@ -203,6 +212,7 @@ private:
     // Bullet lists the same pairs again, as it does for a world at rest, no sort is needed.
     std::vector<PairKey> listed_;
     std::vector<std::uint32_t> sorted_;
+    std::uint64_t listedAt_ = ~std::uint64_t(0); // the scene's additions when contacts were last listed
     std::vector<RayFound> rayFound_; // kept for its storage
     // rebuildBody's lists, kept for their storage.
     std::vector<std::pair<const ColliderRec*, btScalar>> rebuildSpins_;
