@@ -76,6 +76,7 @@ uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform vec2 uTiles;
 uniform float uWorldTile; // metres a repeat for a texture laid by world position; 0: the mesh's own
+uniform vec2 uFog; // the fog's share per metre of depth, and at the camera: 0 and 0 without fog
 out vec4 vAmbient; // the colour in the ambient light, and its alpha
 out vec3 vDirect;  // the colour in the sunlight that reaches the face
 out vec3 vEmission;
@@ -85,7 +86,8 @@ out vec2 vUv;
 #ifdef SHADOWS
 out vec3 vShadow;  // the place in the shadow map, 0..1, its depth biased for the face's slope
 #endif
-out float vDepth;
+// How far into the fog, before it is clamped: linear in depth, so exact across any face.
+out float vFog;
 #ifdef LAMPS
 // The colour and the face's normal are the same at every corner: handed over flat, they cost
 // nothing a pixel.
@@ -106,7 +108,7 @@ void main() {
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
     vShadow.z -= 0.0004 + 0.0015 * (1.0 - abs(facing));
 #endif
-    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
+    vFog = dot(world.xyz - uCameraPos, uCameraForward) * uFog.x + uFog.y;
 #ifdef TEXTURED
     if (uWorldTile > 0.0) {
         // On the plane the face mostly lies in, so that walls and roads of any size share a grain.
@@ -138,8 +140,7 @@ uniform sampler2D uTexture;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
-in float vDepth;
-uniform vec4 uFog;
+in float vFog;
 uniform vec3 uFogColor;
 #ifdef LAMPS
 flat in vec3 vColor;
@@ -167,8 +168,11 @@ layout(location = 0) out vec4 fragColor;
 float litFraction() {
 #ifdef SHADOWS
     vec3 p = vShadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadowMap, p);
+#ifdef GL_ES
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+#endif
+    // Beside the map the lookup reads its border, the farthest depth: lit, at no cost a pixel.
+    return p.z >= 1.0 ? 1.0 : texture(uShadowMap, p);
 #else
     return 1.0;
 #endif
@@ -193,7 +197,7 @@ void main() {
     }
 #endif
     c += vEmission;
-    if (uFog.z > 0.5) c = mix(c, uFogColor, clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+    c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
     fragColor = vec4(c, vAmbient.a * t.a);
 }
 )";
@@ -970,8 +974,10 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const float farthest[4] = {1, 1, 1, 1};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
         const GLenum none = GL_NONE;
@@ -1731,7 +1737,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         glUniform3f(mu.ambientSky, settings.ambientSky.r * daylight, settings.ambientSky.g * daylight, settings.ambientSky.b * daylight);
         glUniform3f(mu.ambientGround, settings.ambientGround.r * daylight, settings.ambientGround.g * daylight,
                     settings.ambientGround.b * daylight);
-        glUniform4f(mu.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
+        const float fogPerMetre = settings.fog ? 1 / std::max(settings.fogEnd - settings.fogStart, 0.001f) : 0.0f;
+        glUniform2f(mu.fog, fogPerMetre, -settings.fogStart * fogPerMetre);
         glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
         if (v & kMeshLamps) {
             glUniform4fv(mu.lampPos, kMaxLamps, lampPosData);
