@@ -1,0 +1,60 @@
+// The in-level HUD as laid out on the screens the game is played and shown on.
+#include <algorithm>
+
+#include "tests/level/LevelTestSupport.h"
+#include "audio/Messenger.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/OpBinding.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/UiText.h"
+#include "props/TriggerEvent.h"
+
+namespace sc::test {
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The message log holds a level's briefing and every warning its road posts, all at once (the
+// worst a quick driver meets), and the raise hint is up: the log's lines stay inside its own
+// box and the hint inside its own, and the two boxes never meet, on a phone-sized 720p and
+// 1080p window and on the small pictures of the docs.
+TEST_F(GamePlayWorld, TheMessageLogAndTheRaiseHintNeverOverlap) {
+    TextRenderer fonts(GlRenderer::Settings{}.fontFile);
+    ASSERT_EQ(fonts.problem(), "");
+    const struct { int w, h; } screens[] = {{1280, 720}, {1920, 1080}, {640, 360}};
+    for (int level = 0; level < 8; ++level) {
+        loadLevel(level);
+        startMission();
+        engine.forEachObject([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (auto* t = o.get<TriggerEvent>())
+                for (const OpBinding& b : t->onEnter)
+                    if (b.op == "DisplayMessage") callBinding(engine, b, "test");
+        }, false);
+        GameObject& logObject = find("HUD/MessageLog");
+        const auto* logText = logObject.get<UiText>();
+        ASSERT_TRUE(logText);
+        ASSERT_NE(logObject.get<Messenger>()->userMessagesTxt, "") << "level " << level;
+        ASSERT_EQ(logText->text, logObject.get<Messenger>()->userMessagesTxt);
+        const auto* hint = find("HUD/RaiseHint").get<UiText>();
+        ASSERT_TRUE(hint);
+        for (const auto& s : screens) {
+            const float scale = UiElement::designScale(s.w, s.h);
+            const Rect logBox = UiElement::designToScreen(logText->designRect(), s.w, s.h);
+            const Rect hintBox = UiElement::designToScreen(hint->designRect(), s.w, s.h);
+            const auto at = " in level " + std::to_string(level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            EXPECT_FALSE(overlap(logBox, hintBox)) << "the log and the hint meet" << at;
+            const Image lines = fonts.render(logText->text, int(std::lround(float(logText->fontSize) * scale)), int(logBox.width));
+            EXPECT_LE(lines.height, logBox.height) << "the log runs out of its box" << at << ": " << lines.height << " > " << logBox.height;
+            const Image hinted = fonts.render(hint->text, int(std::lround(float(hint->fontSize) * scale)), int(hintBox.width));
+            EXPECT_LE(hinted.height, hintBox.height) << "the hint runs out of its box" << at << ": " << hinted.height << " > " << hintBox.height;
+        }
+    }
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace sc::test
