@@ -223,6 +223,7 @@ void registerOverlays(TypeRegistry& types) {
         .field("MapRotation", &R::MapRotation)
         .field("Player", &R::Player)
         .field("Show", &R::Show)
+        .field("ShowWith", &R::ShowWith)
         .field("ColorMult", &R::ColorMult)
         .field("ringGUIWidth", &R::ringGUIWidth)
         .field("ringGUIHeight", &R::ringGUIHeight)
@@ -234,7 +235,9 @@ void registerOverlays(TypeRegistry& types) {
         .field("Crosshair", &Indicator::Crosshair)
         .field("cxx", &Indicator::cxx)
         .field("cyy", &Indicator::cyy)
-        .field("focus", &Indicator::focus);
+        .field("focus", &Indicator::focus)
+        .field("Show", &Indicator::Show)
+        .field("ShowWith", &Indicator::ShowWith);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "combat/Indicator.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/GuiSystem.h"
 
 namespace sc {
 
+void Indicator::onUpdate() {
+    if (const GameObject* with = ShowWith.get()) Show = with->activeInHierarchy();
+}
+
 void Indicator::onGui() {
-    if (!Crosshair || engine().guiEvent() != GuiEvent::Repaint) return;
+    if (!Show || !Crosshair || engine().guiEvent() != GuiEvent::Repaint) return;
     const int W = engine().screenWidth(), H = engine().screenHeight();
     const float side = static_cast<float>(H) / 15;
     const float x = static_cast<float>(W / 2 - Crosshair->width / 2 + cxx);

@@ -63,6 +63,10 @@ void RadarSystem::DrawNav(const std::vector<GameObject*>& objects, Color color, 
     }
 }
 
+void RadarSystem::onUpdate() {
+    if (const GameObject* with = ShowWith.get()) Show = with->activeInHierarchy();
+}
+
 void RadarSystem::onGui() {
     if (!Show || engine().guiEvent() != GuiEvent::Repaint) return;
     const Color color{ColorMult.r, ColorMult.g, ColorMult.b, Alpha};

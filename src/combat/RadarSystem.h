@@ -32,6 +32,9 @@ public:
     bool MapRotation = false;
     Ref<GameObject> Player;
     bool Show = true;
+    // When set, `Show` follows whether this object is active: the radar belongs to the HUD
+    // group it names and goes with it when a shot or a dialog clears the HUD.
+    Ref<GameObject> ShowWith;
     Color ColorMult;
     float ringGUIWidth = 0, ringGUIHeight = 0;
     std::vector<float> list;
@@ -44,8 +47,9 @@ public:
     Vec2 ConvertToNavPosition(const Vec3& point) const;
 
     void onStart() override;
+    void onUpdate() override;
     void onGui() override;
-    unsigned needs() const override { return NeedsGui; }
+    unsigned needs() const override { return NeedsUpdate | NeedsGui; }
 
 private:
     void DrawNav(const std::vector<GameObject*>& objects, Color color, float rotation, Vec2 pivot);
