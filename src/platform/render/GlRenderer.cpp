@@ -1434,6 +1434,13 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     drawHud(screen, nullptr);
+    // Once more as when only what changed is drawn again: a clear of part of the picture may be
+    // drawn as a shape of its own.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawHud(screen, nullptr);
+    glDisable(GL_SCISSOR_TEST);
     hudKept = false;
     const int cw = std::max(1, w / 8), ch = std::max(1, h / 8);
     compose(glm::ortho(0.0f, float(cw), float(ch), 0.0f, -1.0f, 1.0f), cw, ch, true);
@@ -2046,7 +2053,8 @@ void GlRenderer::Impl::buildCover(int w, int h, bool warm) {
                     for (int c = c0; c < c1; ++c) cover[size_t(r) * size_t(cols) + size_t(c)] = 1;
             }
     }
-    // The cells without shapes first, as spans along each row, then those with.
+    // The cells without shapes first, then those with, as spans along each row, each span
+    // running on down the rows below that have the same one (taken ones marked 2).
     coverVerts.clear();
     auto span = [&](int x0, int y0, int x1, int y1) {
         const float fx0 = float(x0), fy0 = float(y0), fx1 = float(std::min(x1, w)), fy1 = float(std::min(y1, h));
@@ -2065,7 +2073,19 @@ void GlRenderer::Impl::buildCover(int w, int h, bool warm) {
                 }
                 int end = c;
                 while (end < cols && row[end] == shapes) ++end;
-                span(c * kCoverCell, r * kCoverCell, end * kCoverCell, (r + 1) * kCoverCell);
+                auto same = [&](const std::uint8_t* below) {
+                    if ((c > 0 && below[c - 1] == shapes) || (end < cols && below[end] == shapes)) return false;
+                    for (int k = c; k < end; ++k)
+                        if (below[k] != shapes) return false;
+                    return true;
+                };
+                int last = r + 1;
+                for (; last < rows; ++last) {
+                    std::uint8_t* below = cover.data() + size_t(last) * size_t(cols);
+                    if (!same(below)) break;
+                    std::fill(below + c, below + end, std::uint8_t(2));
+                }
+                span(c * kCoverCell, r * kCoverCell, end * kCoverCell, last * kCoverCell);
                 c = end;
             }
         if (shapes == 0) plainCount = static_cast<GLsizei>(coverVerts.size());
