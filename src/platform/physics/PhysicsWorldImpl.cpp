@@ -115,13 +115,11 @@ struct PhysicsWorldImpl::ColliderRec {
 };
 
 struct PhysicsWorldImpl::BodyRec {
-    // What every step and its contacts read, together at the front: the lists and tools of a
-    // rebuild come after.
+    // What every step reads first, together: the lists and tools of a rebuild come after.
     // Velocities as the step began, for the relative velocity of new contacts.
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
-    std::unique_ptr<btRigidBody> body;
-    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
     RigidBody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btRaycastVehicle> vehicle;
     ColliderRec* solid = nullptr; // the one solid shape of a solo body, as contacts read it
     std::uint64_t id = 0;
@@ -137,6 +135,7 @@ struct PhysicsWorldImpl::BodyRec {
     unsigned version = 0;
     // What its write-backs have added to the placement versions of everything it carries.
     unsigned carried = 0;
+    mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
     Vec3 com{0}; // centre of mass in the object's unscaled frame
     // What was last applied from the component.
     float mass = -1, drag = -1, angularDrag = -1;
