@@ -81,9 +81,12 @@ void VehicleCameraController::onLateUpdate() {
         }
         Vec3 p = tp - forwardOf(fromEuler({0, heading_, 0})) * followDistance;
         p.y = height_;
-        p = clearCameraPosition(engine(), *t, p);
+        bool lowered = false;
+        p = clearCameraPosition(engine(), *t, p, lowered);
         cam.setPosition(p);
-        lookAt(p, tp + Vec3(0, lookAtHeight, 0));
+        // Come down under a deck, it looks straight at what it follows: the point above would
+        // be behind the deck's edge.
+        lookAt(p, tp + Vec3(0, lowered ? 0.0f : lookAtHeight, 0));
         break;
     }
     case Mode::MouseOrbit: {

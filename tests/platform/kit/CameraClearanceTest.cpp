@@ -54,5 +54,38 @@ TEST_F(CameraClearance, AWallTouchingTheCarLeavesTheCameraOnItsSideOfTheWall) {
     EXPECT_LE(p.z, followPoint->position().z);
 }
 
+// A follow camera behind and above the car, and what its line meets: the deck of a footbridge
+// the car is under, or has just come out from under, brings it down below the deck at its
+// distance (so it neither stands under the deck's edge looking through it nor comes into the
+// car's back); a wall behind the car pulls it in as before.
+TEST_F(CameraClearance, ADeckOverheadBringsTheFollowCameraDownUnderItAWallPullsItIn) {
+    struct Row { const char* what; Vec3 at, size; bool lowered; };
+    const Row rows[] = {
+        {"a deck over the car", {0, 2.8f, -1}, {10, 1, 3}, true},            // underside at y = 2.3
+        {"a deck just behind the car", {0, 2.8f, -4}, {10, 1, 3}, true},     // from z = -5.5 to -2.5
+        {"a wall behind the car", {0, 4, -6}, {10, 8, 1}, false},  // near face at z = -5.5
+    };
+    const Vec3 high{0, 5, -9};
+    for (const Row& row : rows) {
+        GameObject& solid = object(row.what, row.at);
+        box(solid, row.size);
+        frames(1);
+        bool lowered = false;
+        const Vec3 p = clearCameraPosition(engine, *followPoint, high, lowered);
+        EXPECT_EQ(lowered, row.lowered) << row.what;
+        if (row.lowered) {
+            EXPECT_LE(p.y, 2.3f - 0.4f) << row.what << ": well below the underside";
+            EXPECT_NEAR(p.z, high.z, 1e-3f) << row.what << ": at its distance";
+            const Vec3 line = p - followPoint->position();
+            EXPECT_FALSE(PhysicsSystem::of(engine)->raycast(followPoint->position(), glm::normalize(line), glm::length(line), false))
+                << row.what << ": the car in sight";
+        } else {
+            EXPECT_GT(p.z, -5.5f) << row.what << ": in front of it";
+        }
+        engine.destroy(&solid);
+        frames(1);
+    }
+}
+
 } // namespace
 } // namespace sc::test
