@@ -213,5 +213,6 @@ void PhysicsSystem::removeStepHook(PhysicsStepHook& hook) {
 
 int PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }
 int PhysicsSystem::colliderCount() const { return impl_->colliderCount(); }
+int PhysicsSystem::shapeCount() const { return impl_->shapeCount(); }
 
 } // namespace sc

@@ -89,6 +89,7 @@ public:
     // Counts of what is in the world, for tests and diagnostics.
     int bodyCount() const;
     int colliderCount() const;
+    int shapeCount() const; // Bullet shapes in use; colliders of the same measures share one
 
 private:
     // Lists a step fills and empties again, kept for their storage.

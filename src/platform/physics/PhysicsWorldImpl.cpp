@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
@@ -102,7 +103,7 @@ struct PhysicsWorldImpl::ColliderRec {
     std::weak_ptr<const bool> visualToken;
     btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
 
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape; // shared with colliders of the same measures
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object; // Static and Attached
     Collider::ShapeKey key{};
@@ -156,7 +157,7 @@ struct PhysicsWorldImpl::BodyRec {
     std::vector<ColliderRec*> children;  // its solid shapes, by compound index
     std::vector<ColliderRec*> attached;
     std::vector<ColliderRec*> wheels;
-    std::vector<std::unique_ptr<btCollisionShape>> retired; // shapes the old compound may still use
+    std::vector<std::shared_ptr<btCollisionShape>> retired; // shapes the old compound may still use
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
 };
 
@@ -469,22 +470,9 @@ bool PhysicsWorldImpl::ensureShape(ColliderRec& r, bool hull) {
     r.shape.reset();
     r.mesh.reset();
     switch (key.kind) {
-    case Collider::Kind::Box: {
-        const btVector3 h(std::max(key.a, 0.001f), std::max(key.b, 0.001f), std::max(key.c, 0.001f));
-        auto box = std::make_unique<btBoxShape>(h);
-        // A margin bigger than the box would round it off; Bullet keeps the outer size.
-        box->setMargin(std::min<btScalar>(0.04f, std::min({h.x(), h.y(), h.z()}) * 0.2f));
-        r.shape = std::move(box);
-        break;
-    }
-    case Collider::Kind::Sphere: r.shape = std::make_unique<btSphereShape>(std::max(key.a, 0.001f)); break;
-    case Collider::Kind::Capsule: {
-        const float radius = std::max(key.a, 0.001f), straight = std::max(0.0f, key.b - 2 * key.a);
-        if (key.axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
-        else if (key.axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
-        else r.shape = std::make_unique<btCapsuleShape>(radius, straight);
-        break;
-    }
+    case Collider::Kind::Box:
+    case Collider::Kind::Sphere:
+    case Collider::Kind::Capsule: r.shape = sharedShape(key); break;
     case Collider::Kind::Mesh: {
         auto& mc = static_cast<MeshCollider&>(c);
         std::vector<Vec3> verts;
@@ -515,6 +503,45 @@ bool PhysicsWorldImpl::ensureShape(ColliderRec& r, bool hull) {
     case Collider::Kind::Wheel: r.broken = true; return false;
     }
     return true;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorldImpl::sharedShape(const Collider::ShapeKey& key) {
+    const SharedKey k{static_cast<int>(key.kind), key.axis, std::bit_cast<std::uint32_t>(key.a), std::bit_cast<std::uint32_t>(key.b),
+                      std::bit_cast<std::uint32_t>(key.c), std::bit_cast<std::uint32_t>(key.d)};
+    auto it = sharedShapes_.find(k);
+    if (it != sharedShapes_.end())
+        if (auto shape = it->second.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape;
+    switch (key.kind) {
+    case Collider::Kind::Box: {
+        const btVector3 h(std::max(key.a, 0.001f), std::max(key.b, 0.001f), std::max(key.c, 0.001f));
+        auto box = std::make_unique<btBoxShape>(h);
+        // A margin bigger than the box would round it off; Bullet keeps the outer size.
+        box->setMargin(std::min<btScalar>(0.04f, std::min({h.x(), h.y(), h.z()}) * 0.2f));
+        shape = std::move(box);
+        break;
+    }
+    case Collider::Kind::Sphere: shape = std::make_unique<btSphereShape>(std::max(key.a, 0.001f)); break;
+    case Collider::Kind::Capsule: {
+        const float radius = std::max(key.a, 0.001f), straight = std::max(0.0f, key.b - 2 * key.a);
+        if (key.axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+        else if (key.axis == 2) shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+        else shape = std::make_unique<btCapsuleShape>(radius, straight);
+        break;
+    }
+    default: return nullptr;
+    }
+    if (it != sharedShapes_.end()) {
+        it->second = shape;
+        return shape;
+    }
+    // Measures that changed often (a growing box) leave dead entries behind; drop them now and then.
+    if (sharedShapes_.size() >= sharedPruneAt_) {
+        std::erase_if(sharedShapes_, [](const auto& e) { return e.second.expired(); });
+        sharedPruneAt_ = std::max<size_t>(64, 2 * sharedShapes_.size());
+    }
+    sharedShapes_.emplace(k, shape);
+    return shape;
 }
 
 btTransform PhysicsWorldImpl::colliderWorld(const ColliderRec& r) const {
@@ -1632,5 +1659,13 @@ void PhysicsWorldImpl::setGravity(const Vec3& g) {
 int PhysicsWorldImpl::bodyCount() const { return static_cast<int>(bodyIndex_.size()); }
 
 int PhysicsWorldImpl::colliderCount() const { return static_cast<int>(colliderIndex_.size()); }
+
+int PhysicsWorldImpl::shapeCount() const {
+    std::vector<const btCollisionShape*> shapes;
+    for (const auto& r : colliders_)
+        if (!r->dead && r->shape) shapes.push_back(r->shape.get());
+    std::sort(shapes.begin(), shapes.end());
+    return static_cast<int>(std::unique(shapes.begin(), shapes.end()) - shapes.begin());
+}
 
 } // namespace sc

@@ -2,6 +2,7 @@
 // Private to the platform's physics sources: the Bullet world and what ties it to the scene.
 // Game code never sees this header; it talks to PhysicsSystem and the components.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ public:
 
     int bodyCount() const;
     int colliderCount() const;
+    // Bullet shapes the colliders use between them (colliders of one measure share one).
+    int shapeCount() const;
 
     // For the pair filter and the wheel rays.
     static bool pairWanted(const btCollisionObject* a, const btCollisionObject* b);
@@ -188,6 +191,17 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btSphereShape> placeholder_; // the stand-in shape of a body without solid colliders
+    // Boxes, balls and capsules of the same measures in world units use one Bullet shape, as
+    // Bullet allows: fewer shapes for the step to read. A shared shape is never changed; a
+    // collider whose measures change takes another, so no other collider moves with it.
+    struct SharedKey {
+        int kind = 0, axis = 0;
+        std::uint32_t a = 0, b = 0, c = 0, d = 0; // the measures' exact bits
+        auto operator<=>(const SharedKey&) const = default;
+    };
+    std::map<SharedKey, std::weak_ptr<btCollisionShape>> sharedShapes_;
+    size_t sharedPruneAt_ = 64;
+    std::shared_ptr<btCollisionShape> sharedShape(const Collider::ShapeKey& key);
 
     // In the order they joined, so that every run steps the same.
     std::vector<std::unique_ptr<ColliderRec>> colliders_;

@@ -446,6 +446,53 @@ TEST_F(PhysicsTest, ShapesFollowSizeScaleAndTriggerChanges) {
     EXPECT_NEAR(b.bounds().max.z, 13, 1e-4f);
 }
 
+// Colliders of the same measures share one Bullet shape; a change to one of them gives it a
+// shape of its own and leaves the other exactly as it was, resting where it rested.
+enum class Reshape { Size, Scale, Kind, Destroy };
+class SharedShape : public PhysicsWorld, public ::testing::WithParamInterface<Reshape> {};
+
+TEST_P(SharedShape, AChangeToOneCrateLeavesTheOtherAsItWas) {
+    ground();
+    GameObject& a = object("A", {-3, 0.5f, 0});
+    GameObject& b = object("B", {3, 0.5f, 0});
+    auto& boxA = box(a, Vec3(1));
+    box(b, Vec3(1));
+    a.add<RigidBody>();
+    b.add<RigidBody>();
+    seconds(0.5f);
+    EXPECT_EQ(physics().shapeCount(), 2) << "the ground, and one shape for both crates";
+    const auto topAt = [&](float x) {
+        auto hit = physics().raycast({x, 10, 0}, {0, -1, 0});
+        return hit ? 10 - hit->distance : -100.0f;
+    };
+    EXPECT_NEAR(topAt(3), 1, 0.05f);
+
+    float topA = 0;
+    switch (GetParam()) {
+    case Reshape::Size: boxA.size = {1, 2, 1}, topA = 2; break;
+    case Reshape::Scale: a.setLocalScale({1, 3, 1}), topA = 3; break;
+    case Reshape::Kind:
+        engine.destroy(&boxA);
+        a.add<SphereCollider>().radius = 1;
+        topA = 2;
+        break;
+    case Reshape::Destroy: engine.destroy(&a), topA = 0; break;
+    }
+    seconds(1);
+    EXPECT_NEAR(topAt(-3), topA, 0.05f);
+    EXPECT_NEAR(topAt(3), 1, 0.05f) << "the other crate keeps its size";
+    EXPECT_NEAR(b.position().y, 0.5f, 0.05f) << "and rests where it rested";
+    EXPECT_NEAR(b.get<BoxCollider>()->bounds().max.y, b.position().y + 0.5f, 1e-4f);
+    EXPECT_EQ(physics().shapeCount(), GetParam() == Reshape::Destroy ? 2 : 3);
+
+    engine.destroy(&b);
+    seconds(0.5f);
+    EXPECT_NEAR(topAt(3), 0, 0.05f);
+    EXPECT_NEAR(topAt(-3), topA, 0.05f) << "the first crate is untouched by the other's going";
+    EXPECT_EQ(physics().shapeCount(), GetParam() == Reshape::Destroy ? 1 : 2);
+}
+INSTANTIATE_TEST_SUITE_P(Physics, SharedShape, ::testing::Values(Reshape::Size, Reshape::Scale, Reshape::Kind, Reshape::Destroy));
+
 // A query made right after a change, with a step and other queries before it, sees the change:
 // the physics tracks what was moved or reshaped instead of comparing everything before a query.
 TEST_F(PhysicsTest, AQueryRightAfterAMoveOrShapeChangeSeesIt) {
