@@ -1,10 +1,12 @@
 #include "combat/RadarSystem.h"
 
+#include <cmath>
 #include <string>
 
 #include "combat/CombatScene.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/GuiSystem.h"
+#include "platform/ui/UiElement.h"
 
 namespace sc {
 
@@ -35,11 +37,17 @@ void RadarSystem::onStart() {
     }
     engine().log().write("w   " + std::to_string(ringGUIWidth));
     engine().log().write("w   " + std::to_string(ringGUIHeight));
+    // Scaled and anchored like the rest of the HUD: by the design screen's scale, inside the
+    // design screen as it sits centred in the window, so it keeps its own free space on any shape.
     const int W = engine().screenWidth(), H = engine().screenHeight();
-    Size = Size * static_cast<float>(W) / 800;
-    PositionOffset = {PositionOffset.x * static_cast<float>(W) / 800, PositionOffset.y * static_cast<float>(H) / 480};
+    const float s = UiElement::designScale(W, H);
+    const int dw = static_cast<int>(std::lround(UiElement::designWidth * s));
+    const int dh = static_cast<int>(std::lround(UiElement::designHeight * s));
+    const Vec2 origin{(static_cast<float>(W) - UiElement::designWidth * s) * 0.5f, (static_cast<float>(H) - UiElement::designHeight * s) * 0.5f};
+    Size *= s;
+    PositionOffset *= s;
     if (!Player) Player.reset(&object());
-    inposition = cornerFor(PositionAlignment, Size, PositionOffset, inposition, W, H);
+    inposition = origin + cornerFor(PositionAlignment, Size, PositionOffset, inposition, dw, dh);
 }
 
 Vec2 RadarSystem::ConvertToNavPosition(const Vec3& point) const {
@@ -59,6 +67,8 @@ void RadarSystem::DrawNav(const std::vector<GameObject*>& objects, Color color, 
     for (const GameObject* o : objects) {
         if (glm::length(o->position() - c) > Distance * Scale) continue;
         const Vec2 at = ConvertToNavPosition(o->position());
+        // Past the square's edge a blip would land on the HUD's other controls.
+        if (std::abs(at.x - (inposition.x + Size / 2)) > Size / 2 || std::abs(at.y - (inposition.y + Size / 2)) > Size / 2) continue;
         drawTexture(engine(), {at.x - w / 2, at.y - h / 2, w, h}, Navtexture[0], color, rotation, pivot);
     }
 }

@@ -3,11 +3,13 @@
 
 #include "tests/level/LevelTestSupport.h"
 #include "audio/Messenger.h"
+#include "combat/RadarSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/OpBinding.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiFocusGroup.h"
 #include "platform/ui/UiText.h"
 #include "props/TriggerEvent.h"
 
@@ -63,6 +65,42 @@ TEST_F(GamePlayWorld, TheMessageLogAndTheRaiseHintNeverOverlap) {
                     if (b.op == "DisplayMessage") callBinding(engine, b, "test");
         }, false);
         check("the warnings");
+    }
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// The radar of the two combat levels keeps a square of its own beside the Cars counter and above
+// the FIRE button: it meets none of the HUD's controls (the dialogs aside, which cover the play)
+// on a 720p and 1080p window and on the small pictures of the docs.
+TEST_F(GamePlayWorld, TheRadarMeetsNoOtherHudControl) {
+    const struct { int w, h; } screens[] = {{1280, 720}, {1920, 1080}, {640, 360}};
+    const struct { int level; const char* overlay; } combat[] = {{1, "PPL2/Combat/Overlay"}, {3, "PPL4/Combat/Overlay"}};
+    for (const auto& s : screens) {
+        for (const auto& c : combat) {
+            engine.setScreenSize(s.w, s.h);
+            loadLevel(c.level);
+            panels().PlayGame();
+            for (const OpBinding& b : find("StartButton").get<UiButton>()->onClick) callBinding(engine, b, "test");
+            engine.frame();
+            const auto* radar = find(c.overlay).get<RadarSystem>();
+            ASSERT_TRUE(radar);
+            const Rect square{radar->inposition.x, radar->inposition.y, radar->Size, radar->Size};
+            const auto at = std::string(" in level ") + std::to_string(c.level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            EXPECT_GE(square.x, 0.0f) << at;
+            EXPECT_GE(square.y, 0.0f) << at;
+            EXPECT_LE(square.xMax(), float(s.w)) << at;
+            EXPECT_LE(square.yMax(), float(s.h)) << at;
+            int controls = 0;
+            engine.forEachObject([&](GameObject& o) {
+                const auto* e = o.get<UiElement>();
+                if (!e || o.path().rfind("HUD/", 0) != 0) return;
+                for (const GameObject* up = &o; up; up = up->parent())
+                    if (up->get<UiFocusGroup>()) return;
+                ++controls;
+                EXPECT_FALSE(overlap(square, e->screenRect(engine))) << "the radar meets " << o.path() << at;
+            });
+            EXPECT_GT(controls, 20) << at;
+        }
     }
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
