@@ -84,15 +84,8 @@ void RadarSystem::onGui() {
     const GameObject* p = Player.get();
     const float heading = p ? p->eulerAngles().y : 0;
     const float mapTurn = MapRotation ? -heading : 0;
-    for (const std::string& tag : EnemyTag) {
-        tagged_.clear();
-        engine().forEachObject(
-            [this, &tag](GameObject& o) {
-                if (o.tag == tag && o.activeInHierarchy()) tagged_.push_back(&o);
-            },
-            false);
-        DrawNav(tagged_, color, mapTurn, centre);
-    }
+    // The engine's tag lists change only with the scene, so a steady frame searches nothing.
+    for (const std::string& tag : EnemyTag) DrawNav(engine().activeWithTag(tag), color, mapTurn, centre);
     if (NavBG) drawTexture(engine(), {inposition.x, inposition.y, Size, Size}, NavBG, color, mapTurn, centre);
     // Turned back by the heading: with the map turning the marker stays upright, with a fixed
     // map it turns with the player.

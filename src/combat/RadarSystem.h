@@ -53,7 +53,6 @@ public:
 
 private:
     void DrawNav(const std::vector<GameObject*>& objects, Color color, float rotation, Vec2 pivot);
-    std::vector<GameObject*> tagged_; // kept between passes so drawing allocates nothing
 };
 
 } // namespace sc
