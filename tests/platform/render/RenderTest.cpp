@@ -110,6 +110,18 @@ protected:
         engine->loadSceneNow(0);
     }
 
+    // The fixture's red box on a floor, seen from behind and above, with the sun from the left
+    // and down at 45 degrees, so the box's shadow falls on its right. Returns the camera.
+    GameObject* loadBoxInTheSun() {
+        loadFixture();
+        engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
+        GameObject* cam = engine->findAny("Main Camera");
+        cam->setPosition({0, 4, -6});
+        cam->setEulerAngles({30, 0, 0});
+        engine->findAny("Sun")->setEulerAngles({45, 90, 0});
+        return cam;
+    }
+
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(driver->frame(*engine));
     }
@@ -179,13 +191,7 @@ TEST_F(RenderTest, RedBoxInTheMiddleOnABlueSky) {
 }
 
 TEST_F(RenderTest, FacesTurnedToTheSunAreBrighterAndTheBoxCastsItsShadow) {
-    loadFixture();
-    engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
-    GameObject* cam = engine->findAny("Main Camera");
-    cam->setPosition({0, 4, -6});
-    cam->setEulerAngles({30, 0, 0});
-    // The sun shines from the left, down at 45 degrees: the box's shadow falls on its right.
-    engine->findAny("Sun")->setEulerAngles({45, 90, 0});
+    GameObject* cam = loadBoxInTheSun();
     const Image img = shot();
     const Camera& c = *cam->get<Camera>();
     auto at = [&](Vec3 world) {
@@ -215,12 +221,7 @@ TEST_F(RenderTest, TheLowestQualityDrawsAHalfSizeViewWithoutShadowsAndLampsStill
     EXPECT_EQ(s.quality, GlRenderer::Quality::Lowest);
     EXPECT_FLOAT_EQ(s.renderScale, 0.5f);
     EXPECT_FALSE(s.shadows);
-    loadFixture();
-    engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
-    GameObject* cam = engine->findAny("Main Camera");
-    cam->setPosition({0, 4, -6});
-    cam->setEulerAngles({30, 0, 0});
-    engine->findAny("Sun")->setEulerAngles({45, 90, 0});
+    GameObject* cam = loadBoxInTheSun();
     engine->findAny("Sun")->get<Light>()->intensity = 0.3f;
     GameObject& lamp = engine->createObject("Lamp");
     lamp.setPosition({-2, 3, 1});
