@@ -33,13 +33,11 @@ void RoadPieces::rebuild(Engine& engine) {
             groups_[at->second].pieces.push_back({&o, half});
         },
         true);
-    addedAt_ = engine.additions();
-    destroyedAt_ = engine.destructions();
-    made_ = true;
+    madeAt_ = engine.treeChanges();
 }
 
 void RoadPieces::collect(Engine& engine, const std::vector<MaterialRef>& materials, std::vector<Piece>& out) {
-    if (!made_ || addedAt_ != engine.additions() || destroyedAt_ != engine.destructions()) rebuild(engine);
+    if (madeAt_ != engine.treeChanges()) rebuild(engine);
     for (const Group& g : groups_)
         if (std::find(materials.begin(), materials.end(), g.material) != materials.end())
             out.insert(out.end(), g.pieces.begin(), g.pieces.end());

@@ -35,9 +35,8 @@ private:
     void rebuild(Engine& engine);
 
     std::vector<Group> groups_;
-    // Engine::additions() and destructions() when made.
-    std::uint64_t addedAt_ = 0, destroyedAt_ = 0;
-    bool made_ = false;
+    // The scene as it stood when made.
+    TreeChanges madeAt_;
 };
 
 } // namespace sc

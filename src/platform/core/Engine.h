@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/TreeChanges.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -217,6 +218,8 @@ public:
     // Goes up each time an object or a component is added: with destructions(), a reader that
     // caches what the scene holds knows it still holds the same.
     std::uint64_t additions() const { return additions_; }
+    // The three counts above together.
+    TreeChanges treeChanges() const { return {destructions_, additions_, reparentings_}; }
     // Objects of the scene whose own placement changed (placed, turned, scaled, reparented) since
     // the last take, for a system that mirrors placements (the physics) so that it need not
     // compare every object it holds before each query. Only watched objects are listed, so that

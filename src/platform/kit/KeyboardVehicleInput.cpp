@@ -1,7 +1,5 @@
 #include "platform/kit/KeyboardVehicleInput.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kit/VehicleController.h"
@@ -15,10 +13,9 @@ VehicleController* KeyboardVehicleInput::controller() const {
     const GameObject& o = object();
     if (!o.inScene()) return o.getInParent<VehicleController>();
     const Engine& e = o.engine();
-    const std::uint64_t now[3] = {e.destructions(), e.additions(), e.reparentings()};
-    if (!std::equal(now, now + 3, aboveAt_)) {
+    if (const TreeChanges now = e.treeChanges(); now != aboveAt_) {
         above_ = o.getInParent<VehicleController>();
-        std::copy(now, now + 3, aboveAt_);
+        aboveAt_ = now;
     }
     return above_;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TreeChanges.h"
 
 namespace sc {
 
@@ -32,7 +33,7 @@ private:
     // The controller above it as last looked up, and the scene's counts of destructions,
     // additions and reparentings then.
     mutable VehicleController* above_ = nullptr;
-    mutable std::uint64_t aboveAt_[3] = {~std::uint64_t(0), ~std::uint64_t(0), ~std::uint64_t(0)};
+    mutable TreeChanges aboveAt_;
 };
 
 } // namespace sc

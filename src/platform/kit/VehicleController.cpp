@@ -35,10 +35,9 @@ RigidBody* VehicleController::body() const {
     const GameObject& o = object();
     if (!o.inScene()) return o.get<RigidBody>();
     const Engine& e = o.engine();
-    if (e.destructions() != bodyAt_[0] || e.additions() != bodyAt_[1]) {
+    if (const TreeChanges now = e.treeChanges(); now != bodyAt_) {
         body_ = o.get<RigidBody>();
-        bodyAt_[0] = e.destructions();
-        bodyAt_[1] = e.additions();
+        bodyAt_ = now;
     }
     return body_;
 }

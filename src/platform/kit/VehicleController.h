@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TreeChanges.h"
 #include "platform/physics/PhysicsStepHook.h"
 
 namespace sc {
@@ -81,7 +82,7 @@ private:
     // What each step reads first, together; the reference lists of the last look come last.
     // The body as last looked up, and the scene's counts of destructions and additions then.
     mutable RigidBody* body_ = nullptr;
-    mutable std::uint64_t bodyAt_[2] = {~std::uint64_t(0), ~std::uint64_t(0)};
+    mutable TreeChanges bodyAt_;
     std::uint64_t wheelsCheckedAt_ = ~std::uint64_t(0); // Engine::destructions() when last checked
     float rpm_ = 0;
     int gear_ = 0;

@@ -148,7 +148,7 @@ struct PhysicsWorldImpl::BodyRec {
     // counts of the scene's destructions, reparentings and additions (see writeBack).
     bool carryKnown = false;
     bool visualsCarry = true;
-    std::uint64_t carryAt[3] = {0, 0, 0};
+    TreeChanges carryAt;
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<TargetMotionState> motion;
@@ -936,8 +936,8 @@ bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
     // Reading every collider's version afresh means a walk over all its parts, seldom in the
     // cache: only needed when a placed visual has some of them on or below it, which changes
     // only with the scene's shape or a visual named anew.
-    const std::uint64_t at[3] = {engine_.destructions(), engine_.reparentings(), engine_.additions()};
-    if (b.carryKnown && std::equal(at, at + 3, b.carryAt)) return b.visualsCarry;
+    const TreeChanges at = engine_.treeChanges();
+    if (b.carryKnown && at == b.carryAt) return b.visualsCarry;
     b.visualsCarry = false;
     for (ColliderRec* r : b.colliders) {
         for (const GameObject* o = &r->collider->object(); o && !b.visualsCarry; o = o->parent())
@@ -948,7 +948,7 @@ bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
                 }
         if (b.visualsCarry) break;
     }
-    std::copy(at, at + 3, b.carryAt);
+    b.carryAt = at;
     b.carryKnown = true;
     return b.visualsCarry;
 }
