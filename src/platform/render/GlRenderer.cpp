@@ -271,6 +271,26 @@ void main() {
 }
 )";
 
+// The 3D view stretched over the window where no HUD shape lies: nothing but the picture, the
+// form a software renderer fills by its fast path for plain copies.
+constexpr const char* kStretchVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uMatrix;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv); }
+)";
+
 // The 3D view stretched over the window with the HUD, drawn at the window's size with its
 // colours already weighed by their cover, laid over it: one pass for what would be a stretch and
 // a blended draw of every HUD shape.
@@ -339,7 +359,7 @@ constexpr int kMeshLamps = 1, kMeshShadows = 2, kMeshTextured = 4, kMeshVariants
 
 struct Programs {
     GLuint mesh[kMeshVariants] = {};
-    GLuint depth = 0, sprite = 0, sky = 0, compose = 0;
+    GLuint depth = 0, sprite = 0, sky = 0, compose = 0, stretch = 0;
     std::string errors;
     explicit Programs(GlRenderer::Dialect d) {
         for (int v = 0; v < kMeshVariants; ++v) {
@@ -354,15 +374,16 @@ struct Programs {
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
         sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
         compose = buildProgram(d, kSpriteVertex, kComposeFragment, "compose", errors);
+        stretch = buildProgram(d, kStretchVertex, kStretchFragment, "stretch", errors);
     }
     void release() {
         for (GLuint& p : mesh) {
             if (p) glDeleteProgram(p);
             p = 0;
         }
-        for (GLuint p : {depth, sprite, sky, compose})
+        for (GLuint p : {depth, sprite, sky, compose, stretch})
             if (p) glDeleteProgram(p);
-        depth = sprite = sky = compose = 0;
+        depth = sprite = sky = compose = stretch = 0;
     }
 };
 
@@ -522,7 +543,7 @@ struct GlRenderer::Impl {
             fogColor, cameraPos, cameraForward, lampPos, lampColor, lampDir;
     };
     MeshUniforms meshU[kMeshVariants]{}; // of each mesh program
-    GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1;
+    GLint depthLightViewProj = -1, spriteMatrix = -1, spriteTexture = -1, stretchMatrix = -1;
     struct {
         GLint inverseViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
     } su{};
@@ -571,7 +592,7 @@ struct GlRenderer::Impl {
     GLuint batchTexture = 0, batchSampler = 0;
 
     // A frame's screen layers are kept as shapes, in runs of one picture each, and drawn at its
-    // end. At a scaled render they go into a picture of the window's size, in which only the
+    // end. Where the view is drawn off screen they go into a picture of the window's size, in which only the
     // places where a shape changed since the last frame are drawn again, and that picture is
     // laid over the stretched view in the same pass.
     struct Box {
@@ -613,6 +634,10 @@ struct GlRenderer::Impl {
             throw std::runtime_error("the renderer's shaders do not build:\n" + programs.errors);
         }
         ownsContextObjects = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint depthKind = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthKind);
+        windowDepth = depthKind != GL_NONE;
         const GLubyte* name = glGetString(GL_RENDERER);
         settings = GlRenderer::withQuality(settings, name ? reinterpret_cast<const char*>(name) : "", GlRenderer::drawingCores());
         ProceduralAssets::addBuiltins(builtins);
@@ -706,6 +731,9 @@ struct GlRenderer::Impl {
         glUseProgram(programs.sprite);
         glUniform1i(spriteTexture, 0);
         composeMatrix = glGetUniformLocation(programs.compose, "uMatrix");
+        stretchMatrix = glGetUniformLocation(programs.stretch, "uMatrix");
+        glUseProgram(programs.stretch);
+        glUniform1i(glGetUniformLocation(programs.stretch, "uTexture"), 0);
         glUseProgram(programs.compose);
         glUniform1i(glGetUniformLocation(programs.compose, "uTexture"), 0);
         glUniform1i(glGetUniformLocation(programs.compose, "uHud"), 1);
@@ -1157,9 +1185,14 @@ struct GlRenderer::Impl {
     GLsizei plainCount = 0;
     int coverW = 0, coverH = 0;
     bool coverStale = true;
-    // The frame's kept shapes onto the window: through the HUD picture at a scaled render.
+    // The frame's kept shapes onto the window: through the HUD picture where the view is drawn
+    // off screen.
     void present(int w, int h);
     bool composing = false; // this frame's view is drawn off screen, to be stretched
+    // A window made without a depth buffer (as for a software renderer) has every view drawn off
+    // screen, at full scale too.
+    bool windowDepth = true;
+    bool offscreen(float scale) const { return scale < 0.999f || !windowDepth; }
     void drawText(const Rect& box, const std::string& s, int px, int column, int row, Color color);
     void drawOverlay(int w, int h);
 };
@@ -1345,7 +1378,7 @@ void GlRenderer::Impl::render(Engine& engine) {
     stats.cameras = static_cast<int>(cameras.size());
 
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
-    const bool scaled = scale < 0.999f;
+    const bool scaled = offscreen(scale);
     const int sw = scaled ? std::max(1, int(std::lround(float(w) * scale))) : w;
     const int sh = scaled ? std::max(1, int(std::lround(float(h) * scale))) : h;
     if (scaled) ensureSceneTarget(sw, sh);
@@ -1359,7 +1392,7 @@ void GlRenderer::Impl::render(Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
-    // A scaled view is stretched over the window at the frame's end, with the screen layers in
+    // A view drawn off screen is stretched over the window at the frame's end, with the screen layers in
     // the same pass (a scaled blit is refused where the window's buffer is multisampled). Those
     // over the scene are read now, as they stand after the cameras.
     composing = scaled;
@@ -1380,7 +1413,7 @@ void GlRenderer::Impl::prepare(Engine& engine) {
     }
     prewarm(engine);
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
-    if (scale >= 0.999f) return; // drawn straight into the window, which must keep its picture
+    if (!offscreen(scale)) return; // drawn straight into the window, which must keep its picture
     const Stats kept = stats;
     const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
     const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
@@ -2113,8 +2146,8 @@ void GlRenderer::Impl::compose(const Mat4& screen, int w, int h, bool warm) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVerts.size() * sizeof(SpriteVertex)), coverVerts.data(), GL_STREAM_DRAW);
     const auto all = static_cast<GLsizei>(coverVerts.size());
     if (plainCount > 0) {
-        glUseProgram(programs.sprite);
-        glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(screen));
+        glUseProgram(programs.stretch);
+        glUniformMatrix4fv(stretchMatrix, 1, GL_FALSE, glm::value_ptr(screen));
         glDrawArrays(GL_TRIANGLES, 0, plainCount);
         ++stats.drawCalls;
     }

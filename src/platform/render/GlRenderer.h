@@ -14,8 +14,9 @@ namespace sc {
 // by depth (lowest first), then the screen layers over the scene (the UI kit's elements); in
 // endFrame() the screen layers over the frame (the GUI pass's draw list), the help overlay, and
 // any screenshots asked for in this frame. The rooms above register those layers (ScreenLayers).
-// Both stages' shapes are read at those moments and drawn at the frame's end: at a scaled render
-// into a picture of the window's size, in which only the places whose shapes changed since the
+// Both stages' shapes are read at those moments and drawn at the frame's end: where the view is
+// drawn off screen (at a scaled render, or always in a window made without a depth buffer, as for
+// a software renderer) into a picture of the window's size, in which only the places whose shapes changed since the
 // last frame are drawn again, laid over the stretched 3D view in the same pass (where no shape
 // lies, the view is stretched alone).
 //
@@ -108,10 +109,10 @@ public:
     void render(Engine& engine) override;
     void endFrame(Engine& engine) override;
     // Readies a scene just loaded before its first frame: its meshes and textures go up, and
-    // at a scaled render its view is drawn once off screen with nothing left out, with and
+    // where the view is drawn off screen it is drawn once there with nothing left out, with and
     // without lamps, and its screen panels and the pass over the window once each, small,
     // so that the driver builds its programs for every look now, while the old screen still
-    // shows, rather than in the frames of play. At a scaled render the window's hidden buffer
+    // shows, rather than in the frames of play. Then the window's hidden buffer
     // is drawn in (call it after the swap; the next frame covers it all); else it is untouched.
     void prepare(Engine& engine);
 

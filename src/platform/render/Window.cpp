@@ -43,14 +43,19 @@ Window::Window(const Options& o) {
     }
 
     const int wanted = o.msaa < 0 ? 4 : o.msaa;
-    std::string why = create(o, wanted);
-    if (!why.empty() && wanted > 1) why = create(o, 0); // some drivers have no multisampled visuals
-    if (why.empty() && o.msaa < 0 && samples_ > 1) {
+    std::string why = create(o, wanted, true);
+    if (!why.empty() && wanted > 1) why = create(o, 0, true); // some drivers have no multisampled visuals
+    if (why.empty()) {
         const std::string r = glRenderer();
         if (r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
             r.find("swrast") != std::string::npos) {
+            // A software renderer draws the 3D view off screen, so the window needs no depth
+            // buffer, and its pass over the window takes the driver's fast path for plain copies
+            // only without one.
+            const int samples = o.msaa < 0 ? 0 : samples_;
             destroy();
-            why = create(o, 0);
+            why = create(o, samples, false);
+            if (!why.empty() && samples > 1) why = create(o, 0, false);
         }
     }
     if (!why.empty()) {
@@ -63,12 +68,12 @@ Window::Window(const Options& o) {
     if (!o.icon.empty()) setIcon(o.icon);
 }
 
-std::string Window::create(const Options& o, int samples) {
+std::string Window::create(const Options& o, int samples, bool depth) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

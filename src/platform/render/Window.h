@@ -66,7 +66,7 @@ public:
 
 private:
     // Makes the window and its context; "" or why not.
-    std::string create(const Options& o, int samples);
+    std::string create(const Options& o, int samples, bool depth);
     void destroy();
 
     SDL_Window* window_ = nullptr;
