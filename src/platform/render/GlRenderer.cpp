@@ -301,7 +301,9 @@ uniform sampler2D uTexture;
 uniform sampler2D uHud;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 hud = texelFetch(uHud, ivec2(gl_FragCoord.xy), 0);
+    // The picture is the window's size and read without filtering: texel for pixel, and the
+    // software renderer's cheap path for a plain read, which a fetch by position is not.
+    vec4 hud = texture(uHud, vUv);
     fragColor = hud + texture(uTexture, vUv) * (1.0 - hud.a);
 }
 )";
@@ -583,7 +585,7 @@ struct GlRenderer::Impl {
     std::map<std::string, TextGpu> texts;
     std::string textKey;
     GLuint white = 0;
-    GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0, samplerHud = 0;
+    GLuint samplerRepeat = 0, samplerClamp = 0, samplerText = 0, samplerHud = 0, samplerPixels = 0;
     bool hudSkipsMips = false; // samplerHud reads no mip levels
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
@@ -687,8 +689,8 @@ struct GlRenderer::Impl {
         for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [k, t] : texts) glDeleteTextures(1, &t.id);
         glDeleteTextures(1, &white);
-        GLuint samplers[4] = {samplerRepeat, samplerClamp, samplerText, samplerHud};
-        glDeleteSamplers(4, samplers);
+        GLuint samplers[5] = {samplerRepeat, samplerClamp, samplerText, samplerHud, samplerPixels};
+        glDeleteSamplers(5, samplers);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         glDeleteBuffers(1, &spriteVbo);
@@ -766,6 +768,11 @@ struct GlRenderer::Impl {
         glSamplerParameteri(samplerText, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplerText, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(samplerText, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenSamplers(1, &samplerPixels);
+        glSamplerParameteri(samplerPixels, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(samplerPixels, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(samplerPixels, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplerPixels, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
     void warnOnce(Engine& engine, const std::string& key, const std::string& message) {
@@ -2140,7 +2147,12 @@ void GlRenderer::Impl::compose(const Mat4& screen, int w, int h, bool warm) {
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glBindSampler(0, samplerText);
+    // Unfiltered where each view pixel covers whole window pixels (the HUD picture is the
+    // window's size, also while readying): the same picture at full scale, and at the lowest
+    // quality square blocks, for half the cost of blending texels.
+    const int across = sceneW > 0 ? hudW / sceneW : 0;
+    const bool whole = across > 0 && hudW == across * sceneW && hudH == across * sceneH;
+    glBindSampler(0, whole && (across == 1 || settings.quality == Quality::Lowest) ? samplerPixels : samplerText);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVerts.size() * sizeof(SpriteVertex)), coverVerts.data(), GL_STREAM_DRAW);
