@@ -247,6 +247,16 @@ TEST_F(RenderTest, TheLowestQualityDrawsAHalfSizeViewWithoutShadowsAndLampsStill
     // The stretched view covers the window to its corners: the sky in both.
     EXPECT_GT(sum(img.pixel(2, 2)), 0.5f);
     EXPECT_TRUE(near(img.pixel(2, 2), img.pixel(1277, 2), 0.03f));
+    // Each of the view's pixels is a square of four in the window, not blended with the next
+    // (above the fixture's button).
+    int blended = 0;
+    for (int y = 0; y + 1 < 540; y += 2)
+        for (int x = 0; x + 1 < img.width; x += 2) {
+            const Color k = img.pixel(x, y);
+            if (!near(k, img.pixel(x + 1, y), 0.001f) || !near(k, img.pixel(x, y + 1), 0.001f) || !near(k, img.pixel(x + 1, y + 1), 0.001f))
+                ++blended;
+        }
+    EXPECT_EQ(blended, 0);
 }
 
 TEST_F(RenderTest, MaterialsShowTheirColourTextureEmissionAndTransparency) {
