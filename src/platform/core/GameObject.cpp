@@ -7,7 +7,7 @@
 
 namespace sc {
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) { tag.owner_ = this; }
+GameObject::GameObject(Engine& engine, std::string n) : engine_(&engine), name(std::move(n)) { tag.owner_ = this; }
 
 ObjectTag& ObjectTag::operator=(std::string_view v) {
     if (value_ == v) return *this;

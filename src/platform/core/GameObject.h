@@ -38,7 +38,23 @@ private:
 };
 
 // A scene object: name, tag, active flag, place in the hierarchy, placement and components.
+//
+// What a frame reads of an object (placement, parent, flags) leads it, together: with many
+// objects, each one read or placed costs a line or two, not three or four.
 class GameObject {
+    Engine* engine_;
+    GameObject* parent_ = nullptr;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1.0f};
+    unsigned placementVersion_ = 0;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    bool inScene_ = false;          // false for template prototypes, which get no events
+    bool placementWatched_ = false; // its moves are listed (see Engine::watchPlacement)
+    // Read only for watched objects.
+    int movedSlot_ = -1; // where it is in the engine's list of moved objects
+
 public:
     explicit GameObject(Engine& engine, std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
@@ -123,20 +139,9 @@ private:
     void attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void bumpPlacement();
 
-    Engine* engine_;
     LifeToken life_ = makeLifeToken();
-    bool active_ = true;
-    bool destroyPending_ = false;
-    bool inScene_ = false; // false for template prototypes, which get no events
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{0.0f};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1.0f};
-    unsigned placementVersion_ = 0;
-    int movedSlot_ = -1; // where it is in the engine's list of moved objects
-    bool placementWatched_ = false; // its moves are listed (see Engine::watchPlacement)
 };
 
 template <class T> T* GameObject::get() const {
