@@ -1878,13 +1878,23 @@ void GlRenderer::Impl::drawText(const Rect& r, const std::string& s, int px, int
     const int wrap = std::max(0, static_cast<int>(std::floor(r.width)));
     const TextGpu* g = textTexture(s, px, wrap, align);
     if (!g) return;
+    // A text taller than its box shows its last lines, whole, inside it: a log that has grown
+    // keeps its newest lines where it stands, over nothing else.
+    float height = float(g->height), top = 0;
+    if (height > r.height + 0.5f) {
+        const int skip = std::max(1, text.lineHeight(px));
+        const int lines = std::max(1, int(std::lround(height / float(skip))));
+        const int cut = std::min(lines - 1, int(std::ceil((height - r.height) / float(skip))));
+        top = std::min(height, float(cut * skip));
+        height -= top;
+    }
     float x = r.x, y = r.y;
     if (col == 1) x = r.x + (r.width - float(g->width)) / 2;
     if (col == 2) x = r.xMax() - float(g->width);
-    if (row == 1) y = r.y + (r.height - float(g->height)) / 2;
-    if (row == 2) y = r.yMax() - float(g->height);
+    if (row == 1) y = r.y + (r.height - height) / 2;
+    if (row == 2) y = r.yMax() - height;
     use(g->id, samplerText);
-    rect({std::round(x), std::round(y), float(g->width), float(g->height)}, {0, 0}, g->uvMax, color);
+    rect({std::round(x), std::round(y), float(g->width), height}, {0, top / float(g->height) * g->uvMax.y}, g->uvMax, color);
     ++stats.texts;
 }
 

@@ -920,6 +920,38 @@ TEST_F(RenderTest, TextLabelsAreDrawnInTheirColour) {
     EXPECT_EQ(driver->renderer().stats().texts, 0);
 }
 
+// As a message log that has grown past its box: its newest lines, whole, and nothing outside it.
+TEST_F(RenderTest, ATextTallerThanItsBoxShowsItsLastLinesInsideIt) {
+    engine->createObject("Camera").add<Camera>().backgroundColor = {0, 0, 0, 1};
+    UiText& t = engine->createObject("Log").add<UiText>();
+    t.setSize({600, 80});
+    t.fontSize = 30;
+    t.color = {0, 1, 0, 1};
+    const Rect r = t.screenRect(*engine);
+    // Where the green pixels lie: inside the box (the rightmost of them) and outside it.
+    auto look = [&] {
+        const Image pic = shot();
+        int outside = 0, rightmost = -1;
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                if (pic.pixel(x, y).g < 0.5f) continue;
+                if (x >= int(r.x) && x < int(std::ceil(r.xMax())) && y >= int(r.y) && y < int(std::ceil(r.yMax()))) rightmost = std::max(rightmost, x);
+                else ++outside;
+            }
+        return std::pair{outside, rightmost};
+    };
+    t.text = "WWWWWW\n";
+    const int lastLineEnds = look().second;
+    ASSERT_GT(lastLineEnds, int(r.x));
+    for (auto a : {UiText::Alignment::UpperLeft, UiText::Alignment::MiddleLeft, UiText::Alignment::LowerLeft}) {
+        t.alignment = a;
+        t.text = "W\nWW\nWWW\nWWWW\nWWWWW\nWWWWWW\n";
+        const auto [outside, rightmost] = look();
+        EXPECT_EQ(outside, 0) << "alignment " << int(a);
+        EXPECT_NEAR(rightmost, lastLineEnds, 2) << "alignment " << int(a) << ": the last line shows";
+    }
+}
+
 TEST_F(RenderTest, ParticlesAreDrawnWhilePlaying) {
     GameObject& cam = engine->createObject("Camera");
     cam.add<Camera>().backgroundColor = {0, 0, 0, 1};
