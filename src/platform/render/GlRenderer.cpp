@@ -594,9 +594,9 @@ struct GlRenderer::Impl {
     GLuint batchTexture = 0, batchSampler = 0;
 
     // A frame's screen layers are kept as shapes, in runs of one picture each, and drawn at its
-    // end. Where the view is drawn off screen they go into a picture of the window's size, in which only the
-    // places where a shape changed since the last frame are drawn again, and that picture is
-    // laid over the stretched view in the same pass.
+    // end. Where the view is drawn off screen they go into a picture of the window's size, in
+    // which only the places where a shape changed since the last frame are drawn again, and that
+    // picture is laid over the stretched view in the same pass.
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // screen pixels, the high edges outside
         bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -1399,9 +1399,9 @@ void GlRenderer::Impl::render(Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
-    // A view drawn off screen is stretched over the window at the frame's end, with the screen layers in
-    // the same pass (a scaled blit is refused where the window's buffer is multisampled). Those
-    // over the scene are read now, as they stand after the cameras.
+    // A view drawn off screen is stretched over the window at the frame's end, with the screen
+    // layers in the same pass (a scaled blit is refused where the window's buffer is
+    // multisampled). Those over the scene are read now, as they stand after the cameras.
     composing = scaled;
     beginHud();
     stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h);

@@ -56,6 +56,7 @@ Window::Window(const Options& o) {
             destroy();
             why = create(o, samples, false);
             if (!why.empty() && samples > 1) why = create(o, 0, false);
+            if (!why.empty()) why = create(o, 0, true); // no visual without one: as before
         }
     }
     if (!why.empty()) {
