@@ -272,18 +272,8 @@ void main() {
 )";
 
 // The 3D view stretched over the window where no HUD shape lies: nothing but the picture, the
-// form a software renderer fills by its fast path for plain copies.
-constexpr const char* kStretchVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform mat4 uMatrix;
-out vec2 vUv;
-void main() {
-    vUv = aUv;
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-}
-)";
-
+// form a software renderer fills by its fast path for plain copies (the sprite's colour, unread,
+// is dropped when the program is linked).
 constexpr const char* kStretchFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -376,7 +366,7 @@ struct Programs {
         sprite = buildProgram(d, kSpriteVertex, kSpriteFragment, "sprite", errors);
         sky = buildProgram(d, kSkyVertex, kSkyFragment, "sky", errors);
         compose = buildProgram(d, kSpriteVertex, kComposeFragment, "compose", errors);
-        stretch = buildProgram(d, kStretchVertex, kStretchFragment, "stretch", errors);
+        stretch = buildProgram(d, kSpriteVertex, kStretchFragment, "stretch", errors);
     }
     void release() {
         for (GLuint& p : mesh) {
