@@ -1159,6 +1159,7 @@ struct GlRenderer::Impl {
 
     void collect(Engine& engine, const Light*& sun);
     void prepare(Engine& engine);
+    void readyFonts(Engine& engine);
     void drawSky(const Camera& cam, const Mat4& viewProj, const Light* sun);
     struct Painter;
     // Keeps the shapes of the screen layers of one stage, after those kept since beginHud().
@@ -1397,6 +1398,19 @@ void GlRenderer::Impl::render(Engine& engine) {
     stats.uiElements = drawLayers(engine, ScreenLayers::Stage::OverScene, w, h);
 }
 
+// A level's labels are mostly hidden while it readies (its HUD behind the briefing) and their
+// texts set when it starts: their sizes are known now, and a size's first text costs a
+// millisecond or more in fonts and glyphs, which the first frames of play would pay.
+void GlRenderer::Impl::readyFonts(Engine& engine) {
+    const ScreenLayers* layers = engine.service<ScreenLayers>();
+    if (!layers) return;
+    const int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    std::vector<int> sizes;
+    for (auto stage : {ScreenLayers::Stage::OverScene, ScreenLayers::Stage::OverFrame})
+        for (ScreenLayer* layer : layers->at(stage)) layer->textSizes(engine, w, h, sizes);
+    for (int px : sizes) text.ready(px);
+}
+
 void GlRenderer::Impl::prepare(Engine& engine) {
     if (!texturesUp) {
         // Every picture the game has, the UI's icons and panels too: some take a while to make,
@@ -1409,6 +1423,7 @@ void GlRenderer::Impl::prepare(Engine& engine) {
         makeTextures(engine, all);
     }
     prewarm(engine);
+    readyFonts(engine);
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     if (!offscreen(scale)) return; // drawn straight into the window, which must keep its picture
     const Stats kept = stats;

@@ -51,6 +51,11 @@ public:
     virtual ~ScreenLayer() = default;
     // Draws the layer; returns how many elements it drew, for the renderer's counts.
     virtual int drawScreen(Engine& engine, ScreenPainter& painter) = 0;
+    // The type sizes, in screen pixels, that its texts take on a screen of that size, hidden
+    // ones too, so that the renderer readies their fonts before they show.
+    virtual void textSizes(Engine& engine, int screenWidth, int screenHeight, std::vector<int>& pixels) {
+        (void)engine, (void)screenWidth, (void)screenHeight, (void)pixels;
+    }
 };
 
 // The engine's screen layers, in the order added. Those over the scene are drawn right after

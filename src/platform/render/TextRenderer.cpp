@@ -42,6 +42,17 @@ int TextRenderer::lineHeight(int pixelSize) {
     return f ? TTF_FontLineSkip(f) : 0;
 }
 
+void TextRenderer::ready(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (!readied_.insert(pixelSize).second) return;
+    TTF_Font* f = font(pixelSize);
+    if (!f) return;
+    char ascii[96];
+    for (int i = 0; i < 95; ++i) ascii[i] = char(' ' + i);
+    ascii[95] = '\0';
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, ascii, SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
+}
+
 Image TextRenderer::render(std::string_view utf8, int pixelSize, int wrapWidth, Align align) {
     if (utf8.empty()) return {};
     TTF_Font* f = font(pixelSize);

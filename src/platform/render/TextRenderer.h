@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,12 +31,16 @@ public:
     Image render(std::string_view utf8, int pixelSize, int wrapWidth = 0, Align align = Align::Left);
     // The height of one line at that size, in pixels.
     int lineHeight(int pixelSize);
+    // Opens the font at that size and makes its everyday glyphs (printable ASCII), which the
+    // font keeps: a text first drawn at a size otherwise pays for both, a millisecond or more.
+    void ready(int pixelSize);
 
 private:
     TTF_Font* font(int pixelSize);
 
     std::filesystem::path file_;
     std::map<int, TTF_Font*> fonts_;
+    std::set<int> readied_;
     std::string problem_;
     bool ttfReady_ = false;
 };

@@ -19,6 +19,8 @@ namespace {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+int textPixels(const UiText& t, float scale) { return std::max(1, static_cast<int>(std::lround(float(t.fontSize) * scale))); }
+
 } // namespace
 
 void addUiSystems(Engine& engine) {
@@ -138,6 +140,14 @@ void UiSystem::beginFrame(Engine& engine) {
     }
 }
 
+void UiSystem::textSizes(Engine& engine, int screenWidth, int screenHeight, std::vector<int>& pixels) {
+    const float scale = UiElement::designScale(screenWidth, screenHeight);
+    engine.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (const auto* t = dynamic_cast<const UiText*>(c.get())) pixels.push_back(textPixels(*t, scale));
+    });
+}
+
 int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
     int drawn = 0;
     const float scale = UiElement::designScale(p.screenWidth(), p.screenHeight());
@@ -201,8 +211,7 @@ int UiSystem::drawScreen(Engine& engine, ScreenPainter& p) {
                 ++drawn;
                 const int col = static_cast<int>(t->alignment) % 3;
                 const int row = static_cast<int>(t->alignment) / 3;
-                const int px = std::max(1, static_cast<int>(std::lround(float(t->fontSize) * scale)));
-                p.text(r, t->text, px, col, row, t->color);
+                p.text(r, t->text, textPixels(*t, scale), col, row, t->color);
                 break;
             }
             case UiLists::Kind::Plain: break;

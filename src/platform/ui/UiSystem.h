@@ -36,6 +36,7 @@ public:
 
     void beginFrame(Engine& engine) override;
     int drawScreen(Engine& engine, ScreenPainter& painter) override;
+    void textSizes(Engine& engine, int screenWidth, int screenHeight, std::vector<int>& pixels) override;
 
     // Focus groups say when their panel is shown and hidden; the last one shown has the keys.
     void showFocusGroup(UiFocusGroup& g);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/app/PlatformTypes.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiScrollbar.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 namespace sc::test {
 namespace {
@@ -222,6 +224,33 @@ TEST_F(UiSystemTest, AScrollBarFollowsThePointerItWasPressedOnAndSaysEachNewValu
     pointerUp({640, 200});
     EXPECT_TRUE(handler->values.empty());
     EXPECT_FLOAT_EQ(bar.value(), 0);
+}
+
+// A level's HUD is hidden behind its briefing while it readies: the renderer readies the fonts
+// of hidden labels too, at the size they will be drawn on this screen.
+TEST_F(UiSystemTest, TheTypeSizesOfHiddenLabelsAreReportedWithTheShownOnes) {
+    auto label = [&](const std::string& name, int size, GameObject* parent = nullptr) -> GameObject& {
+        GameObject& o = engine.createObject(name, parent);
+        o.add<UiText>().fontSize = size;
+        return o;
+    };
+    label("Shown", 20);
+    label("Hidden", 30).setActive(false);
+    GameObject& panel = engine.createObject("Panel");
+    label("UnderHiddenPanel", 12, &panel);
+    panel.setActive(false);
+    engine.createObject("NotALabel").add<UiImage>();
+
+    struct Case {
+        int w, h;
+        std::vector<int> sizes;
+    };
+    for (const Case& c : {Case{800, 480, {12, 20, 30}}, Case{1280, 720, {18, 30, 45}}, Case{1920, 1080, {27, 45, 68}}}) {
+        std::vector<int> sizes;
+        engine.system<UiSystem>()->textSizes(engine, c.w, c.h, sizes);
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, c.sizes) << c.w << " x " << c.h;
+    }
 }
 
 } // namespace
