@@ -2059,15 +2059,29 @@ void GlRenderer::Impl::findHudChanges(int w, int h) {
         }
         hudDirty.push_back(b);
     };
-    if (!hudKept || shownRuns.size() != hudRuns.size()) {
+    if (!hudKept) {
         hudDirty.push_back(screen);
         return;
+    }
+    auto same = [&](const HudRun& was, const HudRun& is) {
+        return was.texture == is.texture && was.sampler == is.sampler && was.count == is.count &&
+               std::memcmp(shownVerts.data() + was.first, hudVerts.data() + is.first, is.count * sizeof(SpriteVertex)) == 0;
+    };
+    // The runs alike at both ends are drawn as they were, in the same order, so only the pixels
+    // of those between can change: a message shown or hidden among them leaves the rest.
+    const size_t shown = shownRuns.size(), now = hudRuns.size();
+    size_t head = 0, tail = 0;
+    while (head < shown && head < now && same(shownRuns[head], hudRuns[head])) ++head;
+    while (tail < shown - head && tail < now - head && same(shownRuns[shown - 1 - tail], hudRuns[now - 1 - tail])) ++tail;
+    if (shown != now) {
+        for (size_t i = head; i < shown - tail; ++i) add(shownRuns[i].box);
+        for (size_t i = head; i < now - tail; ++i) add(hudRuns[i].box);
     }
     auto triangleBox = [](const std::vector<SpriteVertex>& v, size_t at) {
         const SpriteVertex &a = v[at], &b = v[at + 1], &c = v[at + 2];
         return pixelsAround(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
     };
-    for (size_t i = 0; i < hudRuns.size(); ++i) {
+    for (size_t i = head; shown == now && i < now - tail; ++i) {
         const HudRun &was = shownRuns[i], &is = hudRuns[i];
         if (was.texture != is.texture || was.sampler != is.sampler || was.count != is.count) {
             add(was.box);
@@ -2209,6 +2223,7 @@ void GlRenderer::Impl::present(int w, int h) {
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 0);
         const bool whole = hudDirty.size() == 1 && hudDirty[0] == Box{0, 0, w, h};
+        for (const Box& d : hudDirty) stats.hudPixels += int(d.area());
         if (whole) {
             glClear(GL_COLOR_BUFFER_BIT);
             drawHud(screen, nullptr);

@@ -73,6 +73,7 @@ public:
         int cameras = 0, meshes = 0, particles = 0, sprites = 0, uiElements = 0, texts = 0, guiQuads = 0;
         int drawCalls = 0;
         int instances = 0; // parts drawn in the views (the shadow map's not counted)
+        int hudPixels = 0; // of the HUD picture, drawn again (at a scaled render)
     };
 
     // A software renderer drawing on at most this many cores gets Lowest.

@@ -709,6 +709,11 @@ TEST_F(RenderTest, AHudChangeShowsInTheVeryNextFrame) {
              const Rect r = rectOf(e, "Glass");
              return near(at(img, {r.center().x + 20, r.yMax() - 4}), sky); // below the panel
          }},
+        // A shape with a picture of its own, among others: the list of runs grows and shrinks.
+        {"a picture hidden", [](Engine& e) { e.findAny("Checker")->setActive(false); },
+         [&](const Image& img, Engine& e) { return near(at(img, rectOf(e, "Checker").center()), sky); }},
+        {"a picture shown again", [](Engine& e) { e.findAny("Checker")->setActive(true); },
+         [&](const Image& img, Engine& e) { return at(img, rectOf(e, "Checker").center()).r > 0.7f; }},
     };
     buildHud(*engine);
     frames(3);
@@ -718,6 +723,8 @@ TEST_F(RenderTest, AHudChangeShowsInTheVeryNextFrame) {
         c.change(*engine);
         const Image next = shot();
         EXPECT_GT(differingPixels(before, next), 0) << "the change shows";
+        // Around the change only, also where a shape came or went among the others.
+        EXPECT_LT(driver->renderer().stats().hudPixels, engine->screenWidth() * engine->screenHeight() / 2);
         if (c.shows) {
             EXPECT_TRUE(c.shows(next, *engine));
         }
