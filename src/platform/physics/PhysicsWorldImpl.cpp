@@ -149,6 +149,9 @@ struct PhysicsWorldImpl::BodyRec {
     bool carryKnown = false;
     bool visualsCarry = true;
     TreeChanges carryAt;
+    // The scene's changes and the world's next id when foreignBelow was last worked out.
+    TreeChanges foreignAt;
+    std::uint64_t foreignIds = 0;
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<TargetMotionState> motion;
@@ -773,6 +776,8 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     b.version = o.placementVersion();
     recordVersions(b);
     b.foreignBelow = hasForeignBelow(b, o, true);
+    b.foreignAt = engine_.treeChanges();
+    b.foreignIds = nextId_;
     b.carryKnown = false;
     b.dirty = false;
 }
@@ -1073,9 +1078,36 @@ void PhysicsWorldImpl::touchTree(const GameObject& o) {
     for (auto& ch : o.children()) touchTree(*ch);
 }
 
+bool PhysicsWorldImpl::ownsAllBelow(BodyRec& b) {
+    // Known while nothing joined the world and the scene kept its shape since it was last worked
+    // out; else worked out afresh, once.
+    const TreeChanges at = engine_.treeChanges();
+    if (at != b.foreignAt || nextId_ != b.foreignIds) {
+        b.foreignBelow = hasForeignBelow(b, b.rb->object(), true);
+        b.foreignAt = at;
+        b.foreignIds = nextId_;
+    }
+    return !b.foreignBelow;
+}
+
 void PhysicsWorldImpl::gatherMoves() {
     engine_.takeMovedObjects(moved_);
-    for (GameObject* o : moved_) touchTree(*o);
+    for (GameObject* o : moved_) {
+        // A moved car whose parts below hold only its own colliders touches those from its list,
+        // without a walk of its dozens of parts.
+        BodyRec* b = nullptr;
+        for (auto& comp : o->components())
+            if (roleOf(*comp) == Role::Body) {
+                b = static_cast<BodyRec*>(static_cast<const RigidBody&>(*comp).rec_);
+                break;
+            }
+        if (b && b->body && !b->dirty && !b->dead && ownsAllBelow(*b)) {
+            touch(*b);
+            for (ColliderRec* r : b->colliders) touch(*r);
+        } else {
+            touchTree(*o);
+        }
+    }
     moved_.clear();
 }
 

@@ -151,6 +151,8 @@ private:
     void gatherMoves();
     void gatherWrittenBack();
     bool hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const;
+    // Whether every collider and body on or below the body's object is its own.
+    bool ownsAllBelow(BodyRec& b);
     void compact();
     BodyRec* findOwner(const Collider& c) const;
     void detach(ColliderRec& r);
