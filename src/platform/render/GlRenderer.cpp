@@ -402,6 +402,7 @@ struct MeshGpu {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
     float radius = 0; // of the sphere about the origin that holds it
+    Vec3 half{0};     // of the box about the origin that holds it
     std::vector<std::pair<GLint, GLsizei>> parts; // first vertex and count, each drawn in its own material
     const MeshGpu* coarse = nullptr;   // the same shape with fewer facets, in the same parts; none: itself
     const MeshGpu* coarsest = nullptr; // fewer still, for a few pixels across; none: the coarse form
@@ -496,6 +497,7 @@ struct MeshDraw {
     MeshRenderer::Placed* placed;
     Vec3 centre;  // of its bounding sphere, in the world
     float radius; // of its bounding sphere
+    float cover;  // the square root of the most its box can cover, seen from any side
     const Material* material; // its colour and glow are read only if it is drawn; none: white
     const TextureGpu* texture;
     bool castShadows;
@@ -829,7 +831,10 @@ struct GlRenderer::Impl {
         }
         glBindVertexArray(0);
         m.count = static_cast<GLsizei>(v.size());
-        for (const auto& p : v) m.radius = std::max(m.radius, glm::length(p.position));
+        for (const auto& p : v) {
+            m.radius = std::max(m.radius, glm::length(p.position));
+            m.half = glm::max(m.half, glm::abs(p.position));
+        }
         return m;
     }
 
@@ -1282,18 +1287,23 @@ void GlRenderer::Impl::addMesh(Engine& engine, GameObject& o, MeshRenderer& r) {
         } else {
             p.model = o.localToWorld();
         }
-        p.scale = std::max({glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2]))});
+        p.axes = Vec3(glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2])));
+        p.scale = std::max({p.axes.x, p.axes.y, p.axes.z});
         p.mirrored = glm::determinant(glm::mat3(p.model)) < 0;
         p.normalDue = true; // worked out when it is next drawn: most parts of a big scene are not
     }
     const Vec3 centre(p.model[3]);
     const float radius = gpu->radius * p.scale;
     if (!wanted(centre, radius, r.castShadows)) return;
+    // A box of sides a, b and c covers at most the length of (ab, bc, ca) seen from any side: a
+    // thin part, a lamp's glass or a grille, covers far less than its sphere.
+    const Vec3 side = 2.0f * gpu->half * p.axes;
+    const float covers = std::sqrt(glm::length(Vec3(side.x * side.y, side.y * side.z, side.z * side.x)));
     for (size_t k = 0; k < gpu->parts.size(); ++k) {
         // A part past the end of the list takes the last material.
         const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(k, r.materials.size() - 1)].get();
         const TextureGpu* tex = m ? materialTexture(engine, *m, o) : nullptr;
-        (m && m->color.a < 0.999f ? blended : opaque).push_back({gpu, int(k), &p, centre, radius, m, tex, r.castShadows});
+        (m && m->color.a < 0.999f ? blended : opaque).push_back({gpu, int(k), &p, centre, radius, covers, m, tex, r.castShadows});
     }
 }
 
@@ -1529,9 +1539,10 @@ void GlRenderer::Impl::drawSky(const Camera& cam, const Mat4& viewProj, const Li
 }
 
 // The mesh a part is drawn with at that size (pixels or shadow map texels across its bounding
-// sphere): its coarse form when small, none when under a pixel.
-static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across) {
-    if (across < kLeastPixels) return nullptr;
+// sphere, and the square root of the most it covers): its coarse form when small, none when
+// under a pixel across or covering fewer than a square of two.
+static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across, float covered) {
+    if (across < kLeastPixels || covered < kLeastPixels) return nullptr;
     if (across < kCoarsestPixels && mesh->coarsest) return mesh->coarsest;
     return across < kCoarsePixels && mesh->coarse ? mesh->coarse : mesh;
 }
@@ -1578,13 +1589,14 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         } else if (depth - d.radius < v.fogEnd && seen.sees(d.centre, d.radius)) {
             // Inside its sphere the part may fill the view.
             const float across = depth > d.radius ? 2 * d.radius * v.pixelsPerMetre / depth : INFINITY;
-            if (const MeshGpu* m = meshAtSize(d.mesh, across)) {
+            const float covered = depth > d.radius ? d.cover * v.pixelsPerMetre / depth : INFINITY;
+            if (const MeshGpu* m = meshAtSize(d.mesh, across, covered)) {
                 light(d);
                 (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
             }
         }
         if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
-            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre))
+            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre, d.cover * v.texelsPerMetre))
                 casters.push_back(picked(d, m, false, 0));
     };
     for (MeshDraw& d : opaque) pick(d, false);

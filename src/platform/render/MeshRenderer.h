@@ -40,6 +40,7 @@ public:
         Mat4 model{1.0f};
         float normal[12]{}; // the normal matrix's three columns (xyz used)
         float scale = 1;    // the largest of the three axes
+        Vec3 axes{1};       // the length of each of them
         bool mirrored = false;
         bool normalDue = true; // the normal matrix is out of date
         std::size_t meshSlot = ~std::size_t(0); // where the renderer noted this mesh, checked against its name

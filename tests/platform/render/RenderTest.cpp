@@ -449,19 +449,23 @@ TEST_F(RenderTest, PartsPastTheFogsEndOrUnderAPixelAcrossAreLeftOut) {
     const float radius = 4 * std::sqrt(3.0f) / 2; // of a box 4 m on a side
     struct Case {
         const char* what;
-        float z, side;
+        float z;
+        Vec3 size;
         int drawn;
     };
     const std::vector<Case> cases = {
-        {"just inside the fog's end", fogEnd + radius - 1, 4, 1},
-        {"wholly past the fog's end", fogEnd + radius + 1, 4, 0},
-        {"a few pixels across", 60, 0.2f, 1},
-        {"under a pixel across", 60, 0.02f, 0},
+        {"just inside the fog's end", fogEnd + radius - 1, Vec3(4), 1},
+        {"wholly past the fog's end", fogEnd + radius + 1, Vec3(4), 0},
+        {"a few pixels across", 60, Vec3(0.2f), 1},
+        {"under a pixel across", 60, Vec3(0.02f), 0},
+        // Its sphere is a dozen pixels across, but the rod itself covers about a pixel.
+        {"a thin rod a few pixels long", 60, {1, 0.02f, 0.02f}, 0},
+        {"a longer, thicker pole", 60, {3, 0.05f, 0.05f}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         box.setPosition({0, 0, c.z});
-        box.setLocalScale(Vec3(c.side));
+        box.setLocalScale(c.size);
         frames();
         EXPECT_EQ(driver->renderer().stats().instances, c.drawn);
     }
