@@ -30,7 +30,7 @@ void TrafficCollision::drive() {
 
 void TrafficCollision::turnTyres() {
     for (auto& t : tyres)
-        if (GameObject* o = t.get()) o->rotate(Vec3(kTyreStepDegrees, 0, 0));
+        if (GameObject* o = t.get()) o->setLocalRotation(o->localRotation() * tyreStep_);
 }
 
 void TrafficCollision::onUpdate() {

@@ -38,6 +38,8 @@ private:
     void turnTyres();
 
     WaypointMover* mover_ = nullptr;
+    // A tyre's turn in a step, worked out once rather than for every tyre each frame.
+    Quat tyreStep_ = fromEuler(Vec3(kTyreStepDegrees, 0, 0));
     bool waiting_ = false;
 };
 
