@@ -97,10 +97,6 @@ struct PhysicsWorldImpl::ColliderRec {
     int child = -1; // index among the body's solid shapes
     int wheel = -1; // index among the body's vehicle wheels
     mutable std::uint64_t deafAt = ~std::uint64_t(0); // see mayHear
-    // Wheel: its visual as last looked up, for visualOf.
-    GameObject* visual = nullptr;
-    std::uint64_t visualAt = ~std::uint64_t(0);
-    std::weak_ptr<const bool> visualToken;
     btTransform local = btTransform::getIdentity(); // Child, Attached, Wheel: pose in the body frame
 
     std::shared_ptr<btCollisionShape> shape; // shared with colliders of the same measures
@@ -115,6 +111,20 @@ struct PhysicsWorldImpl::ColliderRec {
     Vec3 center{0}; // the collider's centre when last synced
 };
 
+// What a step reads and writes of one wheel, kept with its car's other wheels: with many cars,
+// each car's wheels then cost a few neighbouring lines rather than a record and a component
+// apiece in every pass over the cars.
+struct PhysicsWorldImpl::WheelSlot {
+    WheelCollider* wheel = nullptr; // nullptr once its collider left the body
+    // Its visual as last looked up, for visualOf.
+    GameObject* visual = nullptr;
+    std::uint64_t visualAt = ~std::uint64_t(0);
+    std::weak_ptr<const bool> visualToken;
+    Vec3 mount{0};    // where the suspension is mounted, in the body frame
+    Vec3 position{0}; // the wheel's centre as this step's ray put it
+    float steer = 0, spin = 0; // radians, as Bullet left them this step
+};
+
 struct PhysicsWorldImpl::BodyRec {
     // What every step reads first, together: the lists and tools of a rebuild come after.
     // Velocities as the step began, for the relative velocity of new contacts.
@@ -122,6 +132,7 @@ struct PhysicsWorldImpl::BodyRec {
     RigidBody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<WheelSlot> slots; // one per entry of `wheels`, in its order
     ColliderRec* solid = nullptr; // the one solid shape of a solo body, as contacts read it
     std::uint64_t id = 0;
     bool dead = false;
@@ -384,6 +395,7 @@ void PhysicsWorldImpl::removeBody(RigidBody& rb) {
     b.children.clear();
     b.attached.clear();
     b.wheels.clear();
+    b.slots.clear();
     b.solid = nullptr;
     b.hasAttached = false;
     b.dead = true;
@@ -429,6 +441,7 @@ void PhysicsWorldImpl::detach(ColliderRec& r) {
     }
     if (r.role == ColliderRec::Role::Wheel) {
         if (r.wheel >= 0 && r.wheel < static_cast<int>(b->wheels.size())) b->wheels[static_cast<size_t>(r.wheel)] = nullptr;
+        if (r.wheel >= 0 && r.wheel < static_cast<int>(b->slots.size())) b->slots[static_cast<size_t>(r.wheel)].wheel = nullptr;
         static_cast<WheelCollider&>(*r.collider).simulated_ = false;
     }
     std::erase(b->colliders, &r);
@@ -623,6 +636,7 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     b.children.clear();
     b.attached.clear();
     b.wheels.clear();
+    b.slots.clear();
     b.solid = nullptr;
 
     std::vector<ColliderRec*>& solids = rebuildSolids_;
@@ -751,8 +765,12 @@ void PhysicsWorldImpl::rebuildBody(BodyRec& b) {
     // Wheels make the body a raycast vehicle, unless it is kinematic (nothing to hold up).
     if (!b.wheels.empty()) {
         for (size_t i = 0; i < b.wheels.size(); ++i) {
-            b.wheels[i]->wheel = static_cast<int>(i);
-            b.wheels[i]->local = inv * colliderWorld(*b.wheels[i]);
+            ColliderRec& r = *b.wheels[i];
+            r.wheel = static_cast<int>(i);
+            r.local = inv * colliderWorld(r);
+            WheelSlot& slot = b.slots.emplace_back();
+            slot.wheel = &static_cast<WheelCollider&>(*r.collider);
+            slot.mount = vec(r.local.getOrigin());
         }
         if (!b.kinematic) {
             b.raycaster = std::make_unique<WheelRaycaster>(*world_, b);
@@ -864,14 +882,14 @@ void PhysicsWorldImpl::followBody(BodyRec& b) {
 void PhysicsWorldImpl::tuneWheels(BodyRec& b, float dt) {
     if (!b.vehicle) return;
     const float m = std::max(b.rb->mass, 1e-4f);
-    for (size_t i = 0; i < b.wheels.size(); ++i) {
-        ColliderRec* r = b.wheels[i];
-        if (!r) continue;
-        auto& wc = static_cast<WheelCollider&>(*r->collider);
+    for (size_t i = 0; i < b.slots.size(); ++i) {
+        const WheelSlot& slot = b.slots[i];
+        if (!slot.wheel) continue;
+        const WheelCollider& wc = *slot.wheel;
         btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(i));
         const float radius = std::max(wc.radius, 0.01f);
         const float travel = std::max(wc.suspensionDistance, 0.001f);
-        w.m_chassisConnectionPointCS = r->local.getOrigin();
+        w.m_chassisConnectionPointCS = bt(slot.mount);
         w.m_wheelsRadius = radius;
         w.m_suspensionRestLength1 = travel;
         w.m_maxSuspensionTravelCm = travel * 100;
@@ -885,6 +903,28 @@ void PhysicsWorldImpl::tuneWheels(BodyRec& b, float dt) {
         // Bullet ignores a wheel's brake while it drives; braking wins.
         w.m_engineForce = brake > 0 ? 0 : wc.motorTorque / radius;
         w.m_brake = brake / radius * dt;
+    }
+}
+
+void PhysicsWorldImpl::readWheels(BodyRec& b, float dt) {
+    // Straight after the car drove, while its wheels are at hand: nothing else touches them
+    // before the world has stepped, and the write-back then needs only the slots.
+    for (size_t i = 0; i < b.slots.size(); ++i) {
+        WheelSlot& slot = b.slots[i];
+        if (!slot.wheel) continue;
+        WheelCollider& wc = *slot.wheel;
+        const btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(i));
+        // The wheel hangs where this step's ray put it (Bullet's own wheel transform lags a step).
+        const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+        slot.position = wc.position_ = vec(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
+        slot.steer = static_cast<float>(w.m_steering);
+        slot.spin = static_cast<float>(w.m_rotation);
+        wc.grounded_ = ray.m_isInContact;
+        wc.groundPoint_ = vec(ray.m_contactPointWS);
+        wc.groundNormal_ = vec(ray.m_contactNormalWS);
+        wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
+        wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
+        visualOf(b, slot);
     }
 }
 
@@ -922,19 +962,19 @@ void PhysicsWorldImpl::recordVersions(BodyRec& b) {
     }
 }
 
-GameObject* PhysicsWorldImpl::visualOf(ColliderRec& r, WheelCollider& wc) {
+GameObject* PhysicsWorldImpl::visualOf(BodyRec& b, WheelSlot& slot) {
     // Looking through the reference reads its life token, which is seldom in the cache: only
     // when the field names another object or something was destroyed since the last look.
-    const std::weak_ptr<const bool>& token = wc.visual.token();
+    const std::weak_ptr<const bool>& token = slot.wheel->visual.token();
     const std::uint64_t now = engine_.destructions();
-    if (now != r.visualAt || token.owner_before(r.visualToken) || r.visualToken.owner_before(token)) {
-        GameObject* v = wc.visual.get();
-        if (v != r.visual && r.body) r.body->carryKnown = false;
-        r.visual = v;
-        r.visualToken = token;
-        r.visualAt = now;
+    if (now != slot.visualAt || token.owner_before(slot.visualToken) || slot.visualToken.owner_before(token)) {
+        GameObject* v = slot.wheel->visual.get();
+        if (v != slot.visual) b.carryKnown = false;
+        slot.visual = v;
+        slot.visualToken = token;
+        slot.visualAt = now;
     }
-    return r.visual;
+    return slot.visual;
 }
 
 bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
@@ -946,8 +986,8 @@ bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
     b.visualsCarry = false;
     for (ColliderRec* r : b.colliders) {
         for (const GameObject* o = &r->collider->object(); o && !b.visualsCarry; o = o->parent())
-            for (ColliderRec* w : b.wheels)
-                if (w && w->visual == o) {
+            for (const WheelSlot& w : b.slots)
+                if (w.wheel && w.visual == o) {
                     b.visualsCarry = true;
                     break;
                 }
@@ -958,7 +998,7 @@ bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
     return b.visualsCarry;
 }
 
-void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
+void PhysicsWorldImpl::writeBack(BodyRec& b) {
     RigidBody& rb = *b.rb;
     GameObject& o = rb.object();
     const unsigned before = o.placementVersion();
@@ -975,48 +1015,23 @@ void PhysicsWorldImpl::writeBack(BodyRec& b, float dt) {
     bool placedVisual = false;
     if (b.vehicle && !b.kinematic) {
         const Quat chassis = quat(b.body->getWorldTransform().getRotation());
-        // A few wheels at a time, their records looked up before any sums: with many cars these
-        // sit far apart in memory, and their reads then wait side by side, not one after another.
-        constexpr size_t kBatch = 8;
-        WheelCollider* wheels[kBatch];
-        GameObject* visuals[kBatch];
-        const GameObject* ups[kBatch];
-        for (size_t first = 0; first < b.wheels.size(); first += kBatch) {
-            const size_t count = std::min(kBatch, b.wheels.size() - first);
-            for (size_t k = 0; k < count; ++k) {
-                ColliderRec* r = b.wheels[first + k];
-                wheels[k] = r ? &static_cast<WheelCollider&>(*r->collider) : nullptr;
-                visuals[k] = r ? visualOf(*r, *wheels[k]) : nullptr;
+        for (const WheelSlot& slot : b.slots) {
+            if (!slot.wheel) continue;
+            WheelCollider& wc = *slot.wheel;
+            wc.rotation_ = chassis * glm::angleAxis(slot.steer, Vec3(0, 1, 0)) * glm::angleAxis(slot.spin, Vec3(1, 0, 0));
+            GameObject* v = slot.visual;
+            if (!v) continue;
+            // Under a top-level car (the usual case) the local placement comes straight from
+            // the car's own, without inverting its matrix for each wheel.
+            if (const GameObject* up = v->parent(); up && !up->parent()) {
+                const Quat inv = glm::inverse(up->localRotation());
+                v->setLocalPosition(inv * (slot.position - up->localPosition()) / up->localScale());
+                v->setLocalRotation(inv * wc.rotation_);
+            } else {
+                v->setPosition(slot.position);
+                v->setRotation(wc.rotation_);
             }
-            for (size_t k = 0; k < count; ++k) ups[k] = visuals[k] ? visuals[k]->parent() : nullptr;
-            for (size_t k = 0; k < count; ++k) {
-                if (!wheels[k]) continue;
-                WheelCollider& wc = *wheels[k];
-                const btWheelInfo& w = b.vehicle->getWheelInfo(static_cast<int>(first + k));
-                // The wheel hangs where this step's ray put it (Bullet's own wheel transform lags a step).
-                const btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
-                wc.position_ = vec(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
-                wc.rotation_ = chassis * glm::angleAxis(static_cast<float>(w.m_steering), Vec3(0, 1, 0)) *
-                               glm::angleAxis(static_cast<float>(w.m_rotation), Vec3(1, 0, 0));
-                wc.grounded_ = ray.m_isInContact;
-                wc.groundPoint_ = vec(ray.m_contactPointWS);
-                wc.groundNormal_ = vec(ray.m_contactNormalWS);
-                wc.suspensionForce_ = wc.grounded_ ? static_cast<float>(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce)) : 0.0f;
-                wc.rpm_ = dt > 0 ? static_cast<float>(w.m_deltaRotation) / dt * 60 / (2 * 3.14159265f) : 0;
-                GameObject* v = visuals[k];
-                if (!v) continue;
-                // Under a top-level car (the usual case) the local placement comes straight from
-                // the car's own, without inverting its matrix for each wheel.
-                if (const GameObject* up = ups[k]; up && !up->parent()) {
-                    const Quat inv = glm::inverse(up->localRotation());
-                    v->setLocalPosition(inv * (wc.position_ - up->localPosition()) / up->localScale());
-                    v->setLocalRotation(inv * wc.rotation_);
-                } else {
-                    v->setPosition(wc.position_);
-                    v->setRotation(wc.rotation_);
-                }
-                placedVisual = true;
-            }
+            placedVisual = true;
         }
     }
     // What the body carries moved with its object: each collider's version goes up by as much,
@@ -1168,6 +1183,8 @@ void PhysicsWorldImpl::syncCollider(ColliderRec& r) {
             }
             if (r.role == ColliderRec::Role::Attached) b->attachedMoved = true;
             // Wheels pick their new mounts up in tuneWheels.
+            if (r.role == ColliderRec::Role::Wheel && r.wheel >= 0 && r.wheel < static_cast<int>(b->slots.size()))
+                b->slots[static_cast<size_t>(r.wheel)].mount = vec(local.getOrigin());
         }
         setSeen(r, v);
     } else if (r.role == ColliderRec::Role::Static || r.role == ColliderRec::Role::Ignored) {
@@ -1307,13 +1324,14 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
     for (BodyRec* b : vehicles_) {
         tuneWheels(*b, dt);
         b->vehicle->updateVehicle(dt);
+        readWheels(*b, dt);
     }
     world_->stepSimulation(dt, 0, dt);
     gatherMoves();
     for (auto& up : bodies_) {
         BodyRec& b = *up;
         if (b.dead || !b.body) continue;
-        writeBack(b, dt);
+        writeBack(b);
         if (b.hasAttached) followBody(b);
     }
     gatherWrittenBack();

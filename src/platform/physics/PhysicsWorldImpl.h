@@ -47,6 +47,7 @@ public:
     };
 
     struct BodyRec;
+    struct WheelSlot;
 
     PhysicsWorldImpl(Engine& engine, PhysicsSystem& system);
     ~PhysicsWorldImpl();
@@ -167,9 +168,10 @@ private:
     void teleport(BodyRec& b);
     void followBody(BodyRec& b);
     void tuneWheels(BodyRec& b, float dt);
+    void readWheels(BodyRec& b, float dt);
     void applyPending(BodyRec& b, float dt);
-    void writeBack(BodyRec& b, float dt);
-    GameObject* visualOf(ColliderRec& r, WheelCollider& wc);
+    void writeBack(BodyRec& b);
+    GameObject* visualOf(BodyRec& b, WheelSlot& slot);
     void recordVersions(BodyRec& b);
     bool visualsCarry(BodyRec& b);
     void collectContacts(std::vector<ContactEvent>& events);
