@@ -77,26 +77,57 @@ void SdlSoundDevice::hook(void* self, unsigned char* stream, int bytes) {
         for (int c = 0; c < d->channels_; ++c) out[f * d->channels_ + c] = d->scratch_[static_cast<size_t>(f) * 2 + (c % 2)];
 }
 
-SoftwareMixer::Samples SdlSoundDevice::made(const SoundClip& clip, const std::atomic<bool>* stop) {
+SoftwareMixer::Samples SdlSoundDevice::made(const SoundClip& clip) {
     {
         std::lock_guard lock(cacheMutex_);
         if (auto it = cache_.find(clip.name); it != cache_.end()) return it->second;
     }
-    if (stop && *stop) return nullptr;
     // Made outside the lock: the other thread may make the same clip meanwhile, and the first
     // one in is kept, so that every voice of a clip plays the same samples.
     std::string problem;
     auto s = std::make_shared<const std::vector<float>>(ProceduralSounds::makeClip(clip, rate_, &problem));
+    return store(clip.name, std::move(s), problem);
+}
+
+SoftwareMixer::Samples SdlSoundDevice::store(const std::string& name, SoftwareMixer::Samples samples, const std::string& problem) {
     std::lock_guard lock(cacheMutex_);
-    auto [it, added] = cache_.emplace(clip.name, std::move(s));
+    ahead_.erase(name);
+    auto [it, added] = cache_.emplace(name, std::move(samples));
     if (added && !problem.empty()) problems_.push_back(problem + "; playing a quiet beep instead");
     return it->second;
 }
 
-SoftwareMixer::Samples SdlSoundDevice::samples(const SoundClip& clip) {
-    SoftwareMixer::Samples s = made(clip);
-    logProblems();
-    return s;
+void SdlSoundDevice::makeAhead(std::vector<ClipRef> clips) {
+    std::map<std::string, const SoundClip*> byName;
+    for (const ClipRef& c : clips) byName.emplace(c->name, c.get());
+    size_t next = 0;
+    while (!stopMaking_) {
+        const SoundClip* clip = nullptr;
+        {
+            std::lock_guard lock(cacheMutex_);
+            for (; !clip && !wanted_.empty(); wanted_.pop_back())
+                if (ahead_.count(wanted_.back())) clip = byName[wanted_.back()];
+            for (; !clip && next < clips.size(); ++next)
+                if (ahead_.count(clips[next]->name)) clip = clips[next].get();
+            if (!clip) return;
+        }
+        std::string problem;
+        auto s = std::make_shared<const std::vector<float>>(ProceduralSounds::makeClip(*clip, rate_, &problem));
+        // Stored under the mixer's lock, so that a voice started meanwhile either finds the
+        // samples or is among the waiting ones started here.
+        std::lock_guard lock(mutex_);
+        s = store(clip->name, std::move(s), problem);
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->second.clip != clip->name) {
+                ++it;
+                continue;
+            }
+            const Waiting& w = it->second;
+            mixer_.start(it->first, s, rate_, w.volume, w.pitch, w.loop);
+            if (w.paused) mixer_.pause(it->first);
+            it = waiting_.erase(it);
+        }
+    }
 }
 
 void SdlSoundDevice::logProblems() {
@@ -111,17 +142,21 @@ void SdlSoundDevice::logProblems() {
 void SdlSoundDevice::prepare(const Resources& resources) {
     joinMaker();
     std::vector<ClipRef> clips;
-    for (auto& [name, clip] : resources.clips())
-        if (clip) clips.push_back(clip);
+    {
+        std::lock_guard lock(cacheMutex_);
+        for (auto& [name, clip] : resources.clips())
+            if (clip && !cache_.count(name) && ahead_.insert(name).second) clips.push_back(clip);
+    }
     stopMaking_ = false;
-    maker_ = std::thread([this, clips = std::move(clips)] {
-        for (const ClipRef& clip : clips)
-            if (!made(*clip, &stopMaking_)) return;
-    });
+    maker_ = std::thread([this, clips = std::move(clips)] { makeAhead(clips); });
 }
 
 void SdlSoundDevice::joinMaker() {
     if (maker_.joinable()) maker_.join();
+    // What it did not get to (it was stopped) is made by whoever plays it.
+    std::lock_guard lock(cacheMutex_);
+    ahead_.clear();
+    wanted_.clear();
 }
 
 void SdlSoundDevice::finishPreparing() {
@@ -130,39 +165,72 @@ void SdlSoundDevice::finishPreparing() {
 }
 
 void SdlSoundDevice::start(int voice, const SoundClip& clip, float volume, float pitch, bool loop) {
-    SoftwareMixer::Samples s = samples(clip);
+    logProblems();
+    {
+        std::lock_guard lock(mutex_);
+        SoftwareMixer::Samples s;
+        bool ahead = false;
+        {
+            std::lock_guard cacheLock(cacheMutex_);
+            if (auto it = cache_.find(clip.name); it != cache_.end()) s = it->second;
+            else if ((ahead = ahead_.count(clip.name) > 0)) wanted_.push_back(clip.name);
+        }
+        waiting_.erase(voice);
+        if (s) {
+            mixer_.start(voice, std::move(s), rate_, volume, pitch, loop);
+            return;
+        }
+        if (ahead) {
+            mixer_.stop(voice); // what it played before is not heard while it waits
+            waiting_[voice] = Waiting{clip.name, volume, pitch, loop, false};
+            return;
+        }
+    }
+    SoftwareMixer::Samples s = made(clip);
+    logProblems();
     std::lock_guard lock(mutex_);
     mixer_.start(voice, std::move(s), rate_, volume, pitch, loop);
 }
 
 void SdlSoundDevice::stop(int voice) {
     std::lock_guard lock(mutex_);
+    waiting_.erase(voice);
     mixer_.stop(voice);
 }
 
 void SdlSoundDevice::pause(int voice) {
     std::lock_guard lock(mutex_);
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.paused = true;
     mixer_.pause(voice);
 }
 
 void SdlSoundDevice::resume(int voice) {
     std::lock_guard lock(mutex_);
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.paused = false;
     mixer_.resume(voice);
 }
 
 void SdlSoundDevice::setVolume(int voice, float volume) {
     std::lock_guard lock(mutex_);
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.volume = volume;
     mixer_.setVolume(voice, volume);
 }
 
 void SdlSoundDevice::setPitch(int voice, float pitch) {
     std::lock_guard lock(mutex_);
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.pitch = pitch;
     mixer_.setPitch(voice, pitch);
 }
 
 void SdlSoundDevice::setLoop(int voice, bool loop) {
     std::lock_guard lock(mutex_);
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.loop = loop;
     mixer_.setLoop(voice, loop);
+}
+
+bool SdlSoundDevice::playing(int voice) const {
+    std::lock_guard lock(mutex_);
+    return mixer_.playing(voice);
 }
 
 } // namespace sc

@@ -72,6 +72,35 @@ TEST(SdlSoundDeviceTest, PlaysTheSoundSystemsVoicesFromGeneratedClips) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// A level's music is asked for in its first frame, often before the clip is made: the voice waits
+// for the thread that makes it instead of making it again on the game's, and keeps what the game
+// set on it meanwhile.
+TEST(SdlSoundDeviceTest, AVoiceStartedBeforeItsClipIsMadeWaitsForItWithWhatWasSetOnIt) {
+    AudioDriver dummy("dummy");
+    Log log;
+    log.setEcho(false);
+    Resources res;
+    res.addClip({"song", 5.0f, {{"kind", "music"}}}); // tens of milliseconds to make
+    std::string why;
+    auto device = SdlSoundDevice::open(log, &why);
+    ASSERT_TRUE(device) << why;
+    device->prepare(res);
+    const SoundClip& song = *res.clip("song");
+    device->start(0, song, 1, 1, true);
+    device->start(1, song, 1, 1, true);
+    device->stop(1);
+    device->start(2, song, 1, 1, true);
+    device->pause(2);
+    EXPECT_FALSE(device->playing(0)) << "made on this thread, holding it up";
+    device->finishPreparing();
+    EXPECT_TRUE(device->playing(0));
+    EXPECT_FALSE(device->playing(1)) << "stopped while it waited";
+    EXPECT_FALSE(device->playing(2)) << "paused while it waited";
+    device->resume(2);
+    EXPECT_TRUE(device->playing(2));
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST(SdlSoundDeviceTest, ClosingWhileClipsAreStillBeingMadeStopsTheirMaking) {
     AudioDriver dummy("dummy");
     Log log;
