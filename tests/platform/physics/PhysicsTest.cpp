@@ -394,6 +394,30 @@ TEST_P(MovedChild, ColliderMovedRelativeToItsBodyIsWhereThePhysicsSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Colliders, MovedChild, ::testing::Values(1, 2));
 
+// A moved car looks through its parts only when they may hold something not its own: one put
+// under it after it was built, a body of its own with its own box, still goes where it goes.
+TEST_F(PhysicsTest, ABodyPutUnderAMovingCarGoesWithIt) {
+    GameObject& car = object("Car", {0, 1, 0});
+    car.add<RigidBody>().isKinematic = true;
+    box(car, Vec3(1));
+    GameObject& crate = object("Crate", {20, 1, 0});
+    box(crate, Vec3(1));
+    crate.add<RigidBody>().isKinematic = true;
+    frames(2);
+    car.setPosition({0, 1, 5}); // moved once before the crate comes aboard
+    frames(2);
+    crate.setParent(&car, false);
+    crate.setLocalPosition({0, 2, 0});
+    frames(2);
+    car.setPosition({10, 1, 0});
+    frames(2);
+    const auto hit = physics().raycast({10, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate);
+    EXPECT_NEAR(hit->point.y, 3.5f, 1e-3f);
+    EXPECT_FALSE(physics().raycast({0, 10, 5}, {0, -1, 0})) << "nothing is left where the car was";
+}
+
 TEST_F(PhysicsTest, ScreenRayGoesThroughThePixel) {
     const Vec2 screen(1280, 720);
     const float aspect = 1280.0f / 720.0f;
