@@ -77,9 +77,12 @@ uniform vec3 uCameraForward;
 uniform vec2 uTiles;
 uniform float uWorldTile; // metres a repeat for a texture laid by world position; 0: the mesh's own
 uniform vec2 uFog; // the fog's share per metre of depth, and at the camera: 0 and 0 without fog
-out vec4 vAmbient; // the colour in the ambient light, and its alpha
-out vec3 vDirect;  // the colour in the sunlight that reaches the face
-out vec3 vEmission;
+// Every corner of a face has the face's normal and the instance's colour: the face's light is
+// the same all over it and goes over flat, which a software renderer neither sets up nor
+// interpolates for each pixel.
+flat out vec4 vAmbient; // the colour in the ambient light, and its alpha
+flat out vec3 vDirect;  // the colour in the sunlight that reaches the face
+flat out vec3 vEmission;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -129,9 +132,9 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec4 vAmbient;
-in vec3 vDirect;
-in vec3 vEmission;
+flat in vec4 vAmbient;
+flat in vec3 vDirect;
+flat in vec3 vEmission;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
