@@ -619,6 +619,13 @@ struct GlRenderer::Impl {
     Resources builtins; // the renderer's own looks (particles, default button, overlay panel)
     TextRenderer text;
     ParticleField particles;
+    bool particlesDue = false; // this frame's step is still to come
+    void stepParticles(Engine& engine) {
+        if (!particlesDue) return;
+        particlesDue = false;
+        particles.update(RenderLists::of(engine).emitters(), engine.time().deltaTime);
+        stats.particles = static_cast<int>(particles.count());
+    }
     std::set<std::string> warned;
     std::vector<std::string> overlay;
     std::vector<std::filesystem::path> captures;
@@ -1384,8 +1391,8 @@ void GlRenderer::Impl::render(Engine& engine) {
             if (s.camera == cameras.front()) pixelsPerMetre = s.view.pixelsPerMetre;
         particles.setViewer(cameras.front()->object().position(), kParticleReach, pixelsPerMetre);
     }
-    particles.update(RenderLists::of(engine).emitters(), engine.time().deltaTime);
-    stats.particles = static_cast<int>(particles.count());
+    // Stepped by the first camera while the software renderer's threads draw its shadow map.
+    particlesDue = true;
     stats.cameras = static_cast<int>(cameras.size());
 
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
@@ -1403,6 +1410,7 @@ void GlRenderer::Impl::render(Engine& engine) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, target, sw, sh);
+    stepParticles(engine);
     // A view drawn off screen is stretched over the window at the frame's end, with the screen
     // layers in the same pass (a scaled blit is refused where the window's buffer is
     // multisampled). Those over the scene are read now, as they stand after the cameras.
@@ -1776,6 +1784,9 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }
+    // The view's first draw reads the shadow map, and a software renderer waits there until its
+    // threads have drawn it: the particles are stepped in the meantime.
+    if (!warming) stepParticles(engine);
 
     // Made in the first frame, the shadow map leaves its own target bound.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
