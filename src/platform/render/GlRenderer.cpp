@@ -482,6 +482,7 @@ struct Batch {
     const TextureGpu* texture;
     bool mirrored;
     bool lamps; // some lamp reaches its instances: drawn with the lamps' program
+    bool shadowed; // its instances may lie in the shadow map's box: drawn with the shadows' program
     size_t first, count;
     float reach; // how far from the camera its nearest instance's far side lies
 };
@@ -492,6 +493,8 @@ struct Batch {
 constexpr float kCoarsePixels = 24;
 constexpr float kCoarsestPixels = 6;
 constexpr float kLeastPixels = 2;
+// The most the mesh program moves a place in the shadow map toward the sun, of the map's depth.
+constexpr float kShadowBias = 0.0004f + 0.0015f;
 
 // One part of one mesh renderer, as found in this frame's walk.
 struct MeshDraw {
@@ -517,6 +520,7 @@ struct Pick {
     int part;
     bool mirrored;
     bool lit; // some lamp reaches it in the view
+    bool shadowed; // it may take a shadow
     float depth; // the order in its batch
     const MeshDraw* draw;
 };
@@ -1157,6 +1161,8 @@ struct GlRenderer::Impl {
                           const std::vector<const Light*>& shown, const Vec3* lampAt);
     // The square of the world a camera's shadow map covers, as the sun sees it.
     Mat4 shadowViewProj(const Camera& cam, const Light& sun, int mapSize) const;
+    // The depth, in metres along the sun's rays, that the shadow map's box holds.
+    float shadowDepthRange() const { return 2 * (std::max(1.0f, settings.shadowDistance) / 2 + 50); }
     // What each camera of this frame sees and what casts into its shadow map: a part neither
     // takes is left out of the walk before it is placed, so that the thousands of parts of a
     // town's cars behind the camera or past the fog cost next to nothing. Empty: none left out.
@@ -1570,8 +1576,8 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     casters.clear();
     blendedOrder.clear();
     const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
-    auto picked = [](const MeshDraw& d, const MeshGpu* m, bool lampLit, float depth) {
-        return Pick{m, d.texture, d.part, d.placed->mirrored, lampLit, depth, &d};
+    auto picked = [](const MeshDraw& d, const MeshGpu* m, bool lampLit, float depth, bool shadowed = false) {
+        return Pick{m, d.texture, d.part, d.placed->mirrored, lampLit, shadowed, depth, &d};
     };
     // Which lamps reach a part the view draws: only those drawn with the lamps' program pay for them.
     auto light = [&](MeshDraw& d) {
@@ -1592,18 +1598,26 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         const float reach = std::max(0.0f, glm::dot(Vec3(sunFar), d.centre) + sunFar.w) + r;
         return seen.seesSwept(d.centre, r, -Vec3(sunFar), reach);
     };
+    // Wholly outside the shadow map's box a part is lit all over (the lookup reads the map's
+    // border there), as the program without shadows draws it, for less: most of a town's parts
+    // lie beyond the shadowed square. The sphere is widened by the texels the lookup's filter
+    // reads and the depth its bias shifts.
+    const float receiverMargin = texelMargin + kShadowBias * shadowDepthRange();
     auto pick = [&](MeshDraw& d, bool blend) {
         const float depth = glm::dot(d.centre - v.camPos, v.forward);
-        if (warming) {
+        if (warming) { // both programs, with shadows and without, are built
             light(d);
-            (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
+            const float key = blend ? -glm::length(d.centre - v.camPos) : depth;
+            (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, key));
+            if (shadows) (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, key, true));
         } else if (depth - d.radius < v.fogEnd && seen.sees(d.centre, d.radius)) {
             // Inside its sphere the part may fill the view.
             const float across = depth > d.radius ? 2 * d.radius * v.pixelsPerMetre / depth : INFINITY;
             const float covered = depth > d.radius ? d.cover * v.pixelsPerMetre / depth : INFINITY;
             if (const MeshGpu* m = meshAtSize(d.mesh, across, covered)) {
                 light(d);
-                (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth));
+                const bool shadowed = shadows && lit.sees(d.centre, d.radius + receiverMargin);
+                (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth, shadowed));
             }
         }
         if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
@@ -1618,6 +1632,7 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         if (a.lit != b.lit) return a.lit < b.lit;
+        if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
         return a.depth < b.depth;
     };
     std::sort(order.begin(), order.end(), grouped);
@@ -1632,8 +1647,8 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         const Batch* last = into.empty() ? nullptr : &into.back();
         const bool lampLit = forView && p.lit;
         if (!last || last->mesh != p.mesh || last->part != p.part || last->texture != p.texture || last->mirrored != p.mirrored ||
-            last->lamps != lampLit)
-            into.push_back({p.mesh, p.part, p.texture, p.mirrored, lampLit, instances.size(), 0, p.depth + d.radius});
+            last->lamps != lampLit || last->shadowed != p.shadowed)
+            into.push_back({p.mesh, p.part, p.texture, p.mirrored, lampLit, p.shadowed, instances.size(), 0, p.depth + d.radius});
         else if (warming)
             return; // one of each look is enough to build its program
         ++into.back().count;
@@ -1686,7 +1701,7 @@ Mat4 GlRenderer::Impl::shadowViewProj(const Camera& cam, const Light& sun, int m
     c.y = std::floor(c.y / texel) * texel;
     const float back = half + 80;
     const Mat4 lightView = glm::translate(Mat4(1.0f), -Vec3(c.x, c.y, c.z - back)) * toLight;
-    return glm::orthoLH_NO(-half, half, -half, half, 0.0f, back + half + 20) * lightView;
+    return glm::orthoLH_NO(-half, half, -half, half, 0.0f, shadowDepthRange()) * lightView;
 }
 
 void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm) {
@@ -1803,9 +1818,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     glDisable(GL_BLEND);
 
     // Every variant this view may use gets the view's values; a batch then picks its own.
-    const int shadowVariant = shadows ? kMeshShadows : 0;
     for (int v = 0; v < kMeshVariants; ++v) {
-        if ((v & kMeshShadows) != shadowVariant) continue;
+        if ((v & kMeshShadows) && !shadows) continue;
         const MeshUniforms& mu = meshU[v];
         glUseProgram(programs.mesh[v]);
         glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -1846,7 +1860,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const int variant = shadowVariant | (b.lamps ? kMeshLamps : 0) | (b.texture ? kMeshTextured : 0);
+        const int variant = (b.shadowed ? kMeshShadows : 0) | (b.lamps ? kMeshLamps : 0) | (b.texture ? kMeshTextured : 0);
         if (variant != current) {
             glUseProgram(programs.mesh[variant]);
             current = variant;
