@@ -548,7 +548,7 @@ struct GlRenderer::Impl {
     struct {
         GLint inverseViewProj, cameraPos, zenith, horizon, sunDir, sunColor;
     } su{};
-    GLuint instanceVbo = 0;
+    GLuint instanceVbo = 0, casterVbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
     std::vector<Instance> instances;
 
@@ -667,6 +667,7 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(5 * sizeof(float)));
         glBindVertexArray(0);
         glGenBuffers(1, &instanceVbo);
+        glGenBuffers(1, &casterVbo);
         const float corners[6] = {-1, -1, 3, -1, -1, 3};
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &skyVbo);
@@ -704,6 +705,7 @@ struct GlRenderer::Impl {
         if (hudFbo) glDeleteFramebuffers(1, &hudFbo);
         if (hudColor) glDeleteTextures(1, &hudColor);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteBuffers(1, &casterVbo);
         glDeleteBuffers(1, &skyVbo);
         glDeleteVertexArrays(1, &skyVao);
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
@@ -1154,10 +1156,10 @@ struct GlRenderer::Impl {
         float fogEnd;         // infinite without fog
         float texelsPerMetre; // of the shadow map
     };
-    // This view's instances, in the view's batches and the shadow map's; returns where the
-    // blended batches begin.
+    // This view's instances: with `forShadows` the shadow map's batches, else the view's; returns
+    // where the view's blended batches begin.
     // `warmLamps`: while warming, every part is drawn with the lamps' program.
-    size_t batchInstances(const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
+    size_t batchInstances(bool forShadows, const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
                           const std::vector<const Light*>& shown, const Vec3* lampAt);
     // The square of the world a camera's shadow map covers, as the sun sees it.
     Mat4 shadowViewProj(const Camera& cam, const Light& sun, int mapSize) const;
@@ -1564,17 +1566,21 @@ static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across, float covere
     return across < kCoarsePixels && mesh->coarse ? mesh->coarse : mesh;
 }
 
-size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
-                                        const std::vector<const Light*>& shown, const Vec3* lampAt) {
+size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
+                                        bool warmLamps, const std::vector<const Light*>& shown, const Vec3* lampAt) {
     // The instances of this frame: for the shadow map, those that cast into it; for the view,
     // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
     // the depth test spares what they hide; then the blended ones, grouped the same way and
     // farthest first in each group. Past the fog's end a part is the fog's colour all over, as
     // the far ground and the haze behind it are: it is left out. Small parts take their mesh's
-    // coarse form, and those under a pixel are left out.
-    order.clear();
-    casters.clear();
-    blendedOrder.clear();
+    // coarse form, and those under a pixel are left out. The shadow map's come first, on their
+    // own (`forShadows`), so that the view's are worked out while the map is being drawn.
+    if (forShadows) {
+        casters.clear();
+    } else {
+        order.clear();
+        blendedOrder.clear();
+    }
     const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
     auto picked = [](const MeshDraw& d, const MeshGpu* m, bool lampLit, float depth, bool shadowed = false) {
         return Pick{m, d.texture, d.part, d.placed->mirrored, lampLit, shadowed, depth, &d};
@@ -1605,7 +1611,11 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     const float receiverMargin = texelMargin + kShadowBias * shadowDepthRange();
     auto pick = [&](MeshDraw& d, bool blend) {
         const float depth = glm::dot(d.centre - v.camPos, v.forward);
-        if (warming) { // both programs, with shadows and without, are built
+        if (forShadows) {
+            if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
+                if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre, d.cover * v.texelsPerMetre))
+                    casters.push_back(picked(d, m, false, 0));
+        } else if (warming) { // both programs, with shadows and without, are built
             light(d);
             const float key = blend ? -glm::length(d.centre - v.camPos) : depth;
             (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, key));
@@ -1620,9 +1630,6 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
                 (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth, shadowed));
             }
         }
-        if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
-            if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre, d.cover * v.texelsPerMetre))
-                casters.push_back(picked(d, m, false, 0));
     };
     for (MeshDraw& d : opaque) pick(d, false);
     for (MeshDraw& d : blended) pick(d, true);
@@ -1635,13 +1642,15 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
         return a.depth < b.depth;
     };
-    std::sort(order.begin(), order.end(), grouped);
-    std::sort(casters.begin(), casters.end(), grouped);
-    std::sort(blendedOrder.begin(), blendedOrder.end(), grouped);
-
     instances.clear();
-    batches.clear();
-    shadowBatches.clear();
+    if (forShadows) {
+        std::sort(casters.begin(), casters.end(), grouped);
+        shadowBatches.clear();
+    } else {
+        std::sort(order.begin(), order.end(), grouped);
+        std::sort(blendedOrder.begin(), blendedOrder.end(), grouped);
+        batches.clear();
+    }
     auto add = [&](std::vector<Batch>& into, const Pick& p, bool forView) {
         const MeshDraw& d = *p.draw;
         const Batch* last = into.empty() ? nullptr : &into.back();
@@ -1676,8 +1685,10 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
         for (int k = 0; k < kLampsPerObject; ++k) in.lights[k] = lampLit ? d.lights[k] : -1.0f;
         instances.push_back(in);
     };
-    for (const Pick& p : casters) add(shadowBatches, p, false);
-    const size_t cast = instances.size();
+    if (forShadows) {
+        for (const Pick& p : casters) add(shadowBatches, p, false);
+        return 0;
+    }
     for (const Pick& p : order) add(batches, p, true);
     // Near, small things first and the ground and long roads last, so that the depth test
     // spares most of what they would shade under the cars and buildings: a software renderer
@@ -1685,7 +1696,7 @@ size_t GlRenderer::Impl::batchInstances(const View& v, const Frustum& seen, cons
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.reach < b.reach; });
     const size_t firstBlended = batches.size();
     for (const Pick& p : blendedOrder) add(batches, p, true);
-    stats.instances += int(instances.size() - cast);
+    stats.instances += int(instances.size());
     return firstBlended;
 }
 
@@ -1757,14 +1768,14 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     const bool warming = warm >= 0;
     const View sight{camPos, camForward, float(h) / (2 * tanHalf), settings.fog ? settings.fogEnd : INFINITY,
                      float(shadowSize) / std::max(1.0f, settings.shadowDistance)};
-    const size_t firstBlended = batchInstances(sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
-
-    auto drawBatch = [&](const Batch& b) {
+    auto upload = [&](GLuint vbo) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    };
+    auto drawBatch = [&](const Batch& b, GLuint vbo) {
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(b.mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         const auto at = [&](size_t offset) { return reinterpret_cast<void*>(b.first * sizeof(Instance) + offset); };
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * 4 * sizeof(float)));
@@ -1778,6 +1789,9 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         ++stats.drawCalls;
     };
     if (shadows) {
+        // In a buffer of their own, which the map's draws still read while the view's instances go up.
+        batchInstances(true, sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
+        upload(casterVbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
         glDepthMask(GL_TRUE);
@@ -1793,7 +1807,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         glPolygonOffset(1.0f, 2.0f);
         glUseProgram(programs.depth);
         glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (const Batch& b : shadowBatches) drawBatch(b);
+        for (const Batch& b : shadowBatches) drawBatch(b, casterVbo);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -1802,6 +1816,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     // The view's first draw reads the shadow map, and a software renderer waits there until its
     // threads have drawn it: the particles are stepped in the meantime.
     if (!warming) stepParticles(engine);
+    const size_t firstBlended = batchInstances(false, sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
+    upload(instanceVbo);
 
     // Made in the first frame, the shadow map leaves its own target bound.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -1872,7 +1888,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
             glBindTexture(GL_TEXTURE_2D, b.texture->id);
             bound = b.texture;
         }
-        drawBatch(b);
+        drawBatch(b, instanceVbo);
     }
     if (sky && firstBlended == batches.size()) drawSky(cam, viewProj, sun);
 
