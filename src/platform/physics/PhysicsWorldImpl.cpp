@@ -131,6 +131,7 @@ struct PhysicsWorldImpl::BodyRec {
     // Velocities as the step began, for the relative velocity of new contacts.
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};
     RigidBody* rb = nullptr;
+    GameObject* object = nullptr; // rb's, without reading rb first
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<WheelSlot> slots; // one per entry of `wheels`, in its order
@@ -357,6 +358,7 @@ void PhysicsWorldImpl::addBody(RigidBody& rb) {
     if (bodyIndex_.count(&rb)) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = &rb;
+    rec->object = &rb.object();
     rec->id = nextId_++;
     bodyIndex_[&rb] = rec.get();
     rb.physics_ = &system_;
@@ -1000,8 +1002,21 @@ bool PhysicsWorldImpl::visualsCarry(BodyRec& b) {
 }
 
 void PhysicsWorldImpl::writeBack(BodyRec& b) {
+    // What this reads of the car's other records is asked for first, side by side: with many
+    // cars those sit far apart in memory and are seldom in the cache, and their reads then wait
+    // together rather than one after another.
+    GameObject& o = *b.object;
+    const bool driving = b.vehicle && !b.kinematic;
+    constexpr size_t kBatch = 8;
+    const GameObject* ups[kBatch];
+    const size_t wheels = driving ? b.slots.size() : 0;
+    // A slot's visual is current only while it has its wheel (see readWheels).
+    auto upOf = [&](size_t i) {
+        const WheelSlot& slot = b.slots[i];
+        return slot.wheel && slot.visual ? slot.visual->parent() : nullptr;
+    };
+    for (size_t k = 0; k < std::min(kBatch, wheels); ++k) ups[k] = upOf(k);
     RigidBody& rb = *b.rb;
-    GameObject& o = rb.object();
     const unsigned before = o.placementVersion();
     if (!b.kinematic) {
         const btTransform& t = b.body->getWorldTransform();
@@ -1014,25 +1029,31 @@ void PhysicsWorldImpl::writeBack(BodyRec& b) {
     b.version = o.placementVersion();
 
     bool placedVisual = false;
-    if (b.vehicle && !b.kinematic) {
+    if (driving) {
         const Quat chassis = quat(b.body->getWorldTransform().getRotation());
-        for (const WheelSlot& slot : b.slots) {
-            if (!slot.wheel) continue;
-            WheelCollider& wc = *slot.wheel;
-            wc.rotation_ = chassis * glm::angleAxis(slot.steer, Vec3(0, 1, 0)) * glm::angleAxis(slot.spin, Vec3(1, 0, 0));
-            GameObject* v = slot.visual;
-            if (!v) continue;
-            // Under a top-level car (the usual case) the local placement comes straight from
-            // the car's own, without inverting its matrix for each wheel.
-            if (const GameObject* up = v->parent(); up && !up->parent()) {
-                const Quat inv = glm::inverse(up->localRotation());
-                v->setLocalPosition(inv * (slot.position - up->localPosition()) / up->localScale());
-                v->setLocalRotation(inv * wc.rotation_);
-            } else {
-                v->setPosition(slot.position);
-                v->setRotation(wc.rotation_);
+        for (size_t first = 0; first < wheels; first += kBatch) {
+            const size_t count = std::min(kBatch, wheels - first);
+            if (first > 0)
+                for (size_t k = 0; k < count; ++k) ups[k] = upOf(first + k);
+            for (size_t k = 0; k < count; ++k) {
+                const WheelSlot& slot = b.slots[first + k];
+                if (!slot.wheel) continue;
+                WheelCollider& wc = *slot.wheel;
+                wc.rotation_ = chassis * glm::angleAxis(slot.steer, Vec3(0, 1, 0)) * glm::angleAxis(slot.spin, Vec3(1, 0, 0));
+                GameObject* v = slot.visual;
+                if (!v) continue;
+                // Under a top-level car (the usual case) the local placement comes straight from
+                // the car's own, without inverting its matrix for each wheel.
+                if (const GameObject* up = ups[k]; up && !up->parent()) {
+                    const Quat inv = glm::inverse(up->localRotation());
+                    v->setLocalPosition(inv * (slot.position - up->localPosition()) / up->localScale());
+                    v->setLocalRotation(inv * wc.rotation_);
+                } else {
+                    v->setPosition(slot.position);
+                    v->setRotation(wc.rotation_);
+                }
+                placedVisual = true;
             }
-            placedVisual = true;
         }
     }
     // What the body carries moved with its object: each collider's version goes up by as much,
