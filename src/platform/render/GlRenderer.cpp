@@ -1923,6 +1923,8 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
                 use(soft->id, samplerClamp);
             }
             const ParticleField::Particle& p = all[i];
+            // Puffs live all round the camera: those out of the view cost their corners for nothing.
+            if (!seen.sees(p.position, p.size * 0.75f)) continue;
             const Vec3 r = right * (p.size / 2), u = up * (p.size / 2);
             const Vec3 q[4] = {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u};
             quad(q, {0, 0}, {1, 1}, p.color);
