@@ -52,9 +52,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // texture laid by world position are worked out per vertex, exactly as per pixel, and cheaper:
 // what a software renderer pays most for is each value handed from vertex to pixel. Lamps are
 // lit per pixel, so that a headlight's pool shows on a big face. Each batch draws with the
-// program built for what it needs: "LAMPS" only for the objects a lamp reaches, "SHADOWS" only
-// while the sun casts, "TEXTURED" only for a textured look; a software renderer pays for every
-// line of the fragment shader whether its result is used or not.
+// program built for what it needs: "LAMPS n" only for the objects exactly n lamps reach,
+// "SHADOWS" only while the sun casts, "TEXTURED" only for a textured look; a software renderer
+// pays for every line of the fragment shader whether its result is used or not, a lamp skipped
+// by a branch included.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -189,15 +190,9 @@ void main() {
 #endif
     vec3 c = t.rgb * (vAmbient.rgb + vDirect * litFraction());
 #ifdef LAMPS
-    if (vLights.x >= 0.0) {
-        vec3 n = vNormal; // of unit length already
-        vec3 lit = vec3(0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (vLights[i] < 0.0) break;
-            lit += lamp(int(vLights[i]), n);
-        }
-        c += t.rgb * vColor * lit;
-    }
+    vec3 lit = vec3(0.0);
+    for (int i = 0; i < LAMPS; ++i) lit += lamp(int(vLights[i]), vNormal); // vNormal is of unit length
+    c += t.rgb * vColor * lit;
 #endif
     c += vEmission;
     c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
@@ -349,8 +344,16 @@ GLuint buildProgram(GlRenderer::Dialect d, const char* vs, const char* fs, const
     return p;
 }
 
-// The mesh program's variants, by what they draw: a place in `mesh` for each.
-constexpr int kMeshLamps = 1, kMeshShadows = 2, kMeshTextured = 4, kMeshVariants = 8;
+// At most this many lamps light a frame, and each object takes the nearest few of them.
+constexpr int kMaxLamps = 8;
+constexpr int kLampsPerObject = 4;
+
+// The mesh program's variants, by what they draw: a place in `mesh` for each; the lamps that
+// reach an object, 0 to kLampsPerObject, count in steps of kMeshLampStep.
+constexpr int kMeshShadows = 1, kMeshTextured = 2, kMeshLampStep = 4, kMeshVariants = kMeshLampStep * (kLampsPerObject + 1);
+constexpr int meshVariant(bool shadows, bool textured, int lamps) {
+    return (shadows ? kMeshShadows : 0) | (textured ? kMeshTextured : 0) | lamps * kMeshLampStep;
+}
 
 struct Programs {
     GLuint mesh[kMeshVariants] = {};
@@ -359,7 +362,7 @@ struct Programs {
     explicit Programs(GlRenderer::Dialect d) {
         for (int v = 0; v < kMeshVariants; ++v) {
             std::string defines;
-            if (v & kMeshLamps) defines += "#define LAMPS 1\n";
+            if (const int lamps = v / kMeshLampStep) defines += "#define LAMPS " + std::to_string(lamps) + "\n";
             if (v & kMeshShadows) defines += "#define SHADOWS 1\n";
             if (v & kMeshTextured) defines += "#define TEXTURED 1\n";
             const std::string name = "mesh (" + (defines.empty() ? std::string("plain") : defines) + ")";
@@ -445,9 +448,6 @@ constexpr float kLowestRenderScale = 0.5f;
 // the shadow map, and a car's lamps and wheels cast inside its body's shadow anyway.
 constexpr float kLowMinCasterRadius = 0.6f;
 
-// At most this many lamps light a frame, and each object takes the nearest few of them.
-constexpr int kMaxLamps = 8;
-constexpr int kLampsPerObject = 4;
 // Metres from the camera beyond which particle effects spawn nothing.
 constexpr float kParticleReach = 120;
 
@@ -475,13 +475,41 @@ struct Frustum {
     }
 };
 
+// What a lamp can light: the ball of its range, and for a spot the cone inside it (nothing
+// past its edge: the shader's cone is 0 there).
+struct LampReach {
+    Vec3 at{0.0f}, dir{0, 0, 1};
+    float range = 0, cosHalf = -1, sinHalf = 0;
+    LampReach() = default;
+    LampReach(const Light& l, const Vec3& position) : at(position), range(l.range) {
+        const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f)) / 2;
+        // A cone as wide as a half-space or wider is told by the range alone.
+        if (l.lightType == Light::Type::Spot && half < kPi / 2) {
+            dir = glm::normalize(forwardOf(l.object().rotation()));
+            cosHalf = std::cos(half);
+            sinHalf = std::sin(half);
+        }
+    }
+    bool reaches(const Vec3& centre, float radius) const {
+        const Vec3 v = centre - at;
+        const float d2 = glm::dot(v, v);
+        if (d2 >= (range + radius) * (range + radius)) return false;
+        if (cosHalf < 0) return true;
+        // A ball beside the cone is farther than its radius from the cone's side; behind the apex
+        // or past the range it is wholly on one side of the planes across the axis there.
+        const float along = glm::dot(v, dir);
+        const float aside = std::sqrt(std::max(d2 - along * along, 0.0f));
+        return cosHalf * aside - sinHalf * along <= radius && along >= -radius && along <= range + radius;
+    }
+};
+
 // Instances drawn together: same mesh part, texture and winding.
 struct Batch {
     const MeshGpu* mesh;
     int part;
     const TextureGpu* texture;
     bool mirrored;
-    bool lamps; // some lamp reaches its instances: drawn with the lamps' program
+    int lamps; // how many lamps reach each of its instances: drawn with that lamps' program
     bool shadowed; // its instances may lie in the shadow map's box: drawn with the shadows' program
     size_t first, count;
     float reach; // how far from the camera its nearest instance's far side lies
@@ -507,8 +535,9 @@ struct MeshDraw {
     const Material* material; // its colour and glow are read only if it is drawn; none: white
     const TextureGpu* texture;
     bool castShadows;
-    // In the view being drawn: the lamps that reach it (places in its list, -1 for none).
-    bool lit = false;
+    // In the view being drawn: the lamps that reach it (places in its list, -1 for none) and
+    // how many they are.
+    int lamps = 0;
     float lights[4] = {-1, -1, -1, -1};
 };
 
@@ -519,7 +548,7 @@ struct Pick {
     const TextureGpu* texture;
     int part;
     bool mirrored;
-    bool lit; // some lamp reaches it in the view
+    int lamps; // how many lamps reach it in the view
     bool shadowed; // it may take a shadow
     float depth; // the order in its batch
     const MeshDraw* draw;
@@ -1146,8 +1175,8 @@ struct GlRenderer::Impl {
     void prewarm(Engine& engine);
     void addMesh(Engine& engine, GameObject& o, MeshRenderer& r);
     void ensureSceneTarget(int w, int h);
-    // `warm`: everything drawn, none left out by the view, with the lamps' program (1) or
-    // without (0); -1 for a frame of play.
+    // `warm`: everything drawn, none left out by the view, with the program for that many
+    // lamps (0 to kLampsPerObject); -1 for a frame of play.
     void drawCamera(Engine& engine, const Camera& cam, const Light* sun, GLuint target, int w, int h, int warm = -1);
     // What one camera's view needs to tell the parts it draws from those it leaves out.
     struct View {
@@ -1158,8 +1187,8 @@ struct GlRenderer::Impl {
     };
     // This view's instances: with `forShadows` the shadow map's batches, else the view's; returns
     // where the view's blended batches begin.
-    // `warmLamps`: while warming, every part is drawn with the lamps' program.
-    size_t batchInstances(bool forShadows, const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, bool warmLamps,
+    // `warmLamps`: while warming, every part is drawn with the program for that many lamps.
+    size_t batchInstances(bool forShadows, const View& view, const Frustum& seen, const Frustum& lit, bool shadows, bool warming, int warmLamps,
                           const std::vector<const Light*>& shown, const Vec3* lampAt);
     // The square of the world a camera's shadow map covers, as the sun sees it.
     Mat4 shadowViewProj(const Camera& cam, const Light& sun, int mapSize) const;
@@ -1473,7 +1502,7 @@ void GlRenderer::Impl::prepare(Engine& engine) {
         },
         true);
     // Small: what is built depends on the looks, not on how many pixels they cover.
-    for (int warm : {0, 1})
+    for (int warm = 0; warm <= kLampsPerObject; ++warm)
         for (const Camera* cam : cameras) drawCamera(engine, *cam, sun, sceneFbo, std::max(1, sw / 8), std::max(1, sh / 8), warm);
     // Then the screen's panels, laid out for the window and shrunk into the corner of the HUD
     // picture, and that picture laid with the view over the window's corner. The software
@@ -1567,7 +1596,7 @@ static const MeshGpu* meshAtSize(const MeshGpu* mesh, float across, float covere
 }
 
 size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Frustum& seen, const Frustum& lit, bool shadows, bool warming,
-                                        bool warmLamps, const std::vector<const Light*>& shown, const Vec3* lampAt) {
+                                        int warmLamps, const std::vector<const Light*>& shown, const Vec3* lampAt) {
     // The instances of this frame: for the shadow map, those that cast into it; for the view,
     // the opaque ones it sees, grouped by mesh and look, nearest first in each group so that
     // the depth test spares what they hide; then the blended ones, grouped the same way and
@@ -1582,16 +1611,21 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
         blendedOrder.clear();
     }
     const float minCaster = std::isfinite(settings.minCasterRadius) ? settings.minCasterRadius : 0.0f;
-    auto picked = [](const MeshDraw& d, const MeshGpu* m, bool lampLit, float depth, bool shadowed = false) {
-        return Pick{m, d.texture, d.part, d.placed->mirrored, lampLit, shadowed, depth, &d};
+    auto picked = [](const MeshDraw& d, const MeshGpu* m, int lampCount, float depth, bool shadowed = false) {
+        return Pick{m, d.texture, d.part, d.placed->mirrored, lampCount, shadowed, depth, &d};
     };
-    // Which lamps reach a part the view draws: only those drawn with the lamps' program pay for them.
+    // Which lamps reach a part the view draws: each one costs every pixel of it, so a spot's
+    // cone is looked at too, not only its range.
+    LampReach lampReach[kMaxLamps];
+    for (size_t i = 0; i < shown.size() && i < size_t(kMaxLamps); ++i) lampReach[i] = LampReach(*shown[i], lampAt[i]);
     auto light = [&](MeshDraw& d) {
         int n = 0;
-        for (size_t i = 0; i < shown.size() && n < kLampsPerObject; ++i)
-            if (glm::length(lampAt[i] - d.centre) < shown[i]->range + d.radius) d.lights[n++] = float(i);
+        for (size_t i = 0; i < shown.size() && i < size_t(kMaxLamps) && n < kLampsPerObject; ++i)
+            if (lampReach[i].reaches(d.centre, d.radius)) d.lights[n++] = float(i);
+        if (warming) // every look is built; the lamps it reads are the first ones
+            for (n = 0; n < warmLamps; ++n) d.lights[n] = 0;
         for (int k = n; k < kLampsPerObject; ++k) d.lights[k] = -1;
-        d.lit = warming ? warmLamps : n > 0;
+        d.lamps = n;
     };
     // A caster whose shadow, down the sun's rays to the map's far side, falls nowhere in the view
     // would be drawn into the map for nothing. The sun's box is square on to its rays, so its far
@@ -1614,12 +1648,12 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
         if (forShadows) {
             if (shadows && d.castShadows && d.radius >= minCaster && (warming || (lit.sees(d.centre, d.radius) && shadowSeen(d))))
                 if (const MeshGpu* m = warming ? d.mesh : meshAtSize(d.mesh, 2 * d.radius * v.texelsPerMetre, d.cover * v.texelsPerMetre))
-                    casters.push_back(picked(d, m, false, 0));
+                    casters.push_back(picked(d, m, 0, 0));
         } else if (warming) { // both programs, with shadows and without, are built
             light(d);
             const float key = blend ? -glm::length(d.centre - v.camPos) : depth;
-            (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, key));
-            if (shadows) (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lit, key, true));
+            (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lamps, key));
+            if (shadows) (blend ? blendedOrder : order).push_back(picked(d, d.mesh, d.lamps, key, true));
         } else if (depth - d.radius < v.fogEnd && seen.sees(d.centre, d.radius)) {
             // Inside its sphere the part may fill the view.
             const float across = depth > d.radius ? 2 * d.radius * v.pixelsPerMetre / depth : INFINITY;
@@ -1627,7 +1661,7 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
             if (const MeshGpu* m = meshAtSize(d.mesh, across, covered)) {
                 light(d);
                 const bool shadowed = shadows && lit.sees(d.centre, d.radius + receiverMargin);
-                (blend ? blendedOrder : order).push_back(picked(d, m, d.lit, blend ? -glm::length(d.centre - v.camPos) : depth, shadowed));
+                (blend ? blendedOrder : order).push_back(picked(d, m, d.lamps, blend ? -glm::length(d.centre - v.camPos) : depth, shadowed));
             }
         }
     };
@@ -1638,7 +1672,7 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
         if (a.part != b.part) return a.part < b.part;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        if (a.lit != b.lit) return a.lit < b.lit;
+        if (a.lamps != b.lamps) return a.lamps < b.lamps;
         if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
         return a.depth < b.depth;
     };
@@ -1654,10 +1688,10 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
     auto add = [&](std::vector<Batch>& into, const Pick& p, bool forView) {
         const MeshDraw& d = *p.draw;
         const Batch* last = into.empty() ? nullptr : &into.back();
-        const bool lampLit = forView && p.lit;
+        const int lampCount = forView ? p.lamps : 0;
         if (!last || last->mesh != p.mesh || last->part != p.part || last->texture != p.texture || last->mirrored != p.mirrored ||
-            last->lamps != lampLit || last->shadowed != p.shadowed)
-            into.push_back({p.mesh, p.part, p.texture, p.mirrored, lampLit, p.shadowed, instances.size(), 0, p.depth + d.radius});
+            last->lamps != lampCount || last->shadowed != p.shadowed)
+            into.push_back({p.mesh, p.part, p.texture, p.mirrored, lampCount, p.shadowed, instances.size(), 0, p.depth + d.radius});
         else if (warming)
             return; // one of each look is enough to build its program
         ++into.back().count;
@@ -1682,7 +1716,7 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
             placed.normalDue = false;
         }
         std::copy_n(d.placed->normal, 12, in.normal);
-        for (int k = 0; k < kLampsPerObject; ++k) in.lights[k] = lampLit ? d.lights[k] : -1.0f;
+        for (int k = 0; k < kLampsPerObject; ++k) in.lights[k] = k < lampCount ? d.lights[k] : -1.0f;
         instances.push_back(in);
     };
     if (forShadows) {
@@ -1790,7 +1824,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     };
     if (shadows) {
         // In a buffer of their own, which the map's draws still read while the view's instances go up.
-        batchInstances(true, sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
+        batchInstances(true, sight, seen, lit, shadows, warming, std::max(warm, 0), shownLamps, lampAt);
         upload(casterVbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -1816,7 +1850,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
     // The view's first draw reads the shadow map, and a software renderer waits there until its
     // threads have drawn it: the particles are stepped in the meantime.
     if (!warming) stepParticles(engine);
-    const size_t firstBlended = batchInstances(false, sight, seen, lit, shadows, warming, warm == 1, shownLamps, lampAt);
+    const size_t firstBlended = batchInstances(false, sight, seen, lit, shadows, warming, std::max(warm, 0), shownLamps, lampAt);
     upload(instanceVbo);
 
     // Made in the first frame, the shadow map leaves its own target bound.
@@ -1848,7 +1882,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
         const float fogPerMetre = settings.fog ? 1 / std::max(settings.fogEnd - settings.fogStart, 0.001f) : 0.0f;
         glUniform2f(mu.fog, fogPerMetre, -settings.fogStart * fogPerMetre);
         glUniform3fv(mu.fogColor, 1, glm::value_ptr(fogColor));
-        if (v & kMeshLamps) {
+        if (v / kMeshLampStep > 0) {
             glUniform4fv(mu.lampPos, kMaxLamps, lampPosData);
             glUniform4fv(mu.lampColor, kMaxLamps, lampColorData);
             glUniform4fv(mu.lampDir, kMaxLamps, lampDirData);
@@ -1876,7 +1910,7 @@ void GlRenderer::Impl::drawCamera(Engine& engine, const Camera& cam, const Light
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const int variant = (b.shadowed ? kMeshShadows : 0) | (b.lamps ? kMeshLamps : 0) | (b.texture ? kMeshTextured : 0);
+        const int variant = meshVariant(b.shadowed, b.texture != nullptr, b.lamps);
         if (variant != current) {
             glUseProgram(programs.mesh[variant]);
             current = variant;
