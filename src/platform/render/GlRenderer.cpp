@@ -476,7 +476,8 @@ struct Frustum {
 };
 
 // What a lamp can light: the ball of its range, and for a spot the cone inside it (nothing
-// past its edge: the shader's cone is 0 there).
+// past its edge: the shader's cone is 0 there). A part is told by its sphere, and by its box
+// too, so that a long road or a wide field is not lit from beside its ends.
 struct LampReach {
     Vec3 at{0.0f}, dir{0, 0, 1};
     float range = 0, cosHalf = -1, sinHalf = 0;
@@ -490,16 +491,35 @@ struct LampReach {
             sinHalf = std::sin(half);
         }
     }
-    bool reaches(const Vec3& centre, float radius) const {
+    bool reaches(const Vec3& centre, float radius, const Mat4& model, const Vec3& half) const {
         const Vec3 v = centre - at;
         const float d2 = glm::dot(v, v);
         if (d2 >= (range + radius) * (range + radius)) return false;
-        if (cosHalf < 0) return true;
-        // A ball beside the cone is farther than its radius from the cone's side; behind the apex
-        // or past the range it is wholly on one side of the planes across the axis there.
-        const float along = glm::dot(v, dir);
-        const float aside = std::sqrt(std::max(d2 - along * along, 0.0f));
-        return cosHalf * aside - sinHalf * along <= radius && along >= -radius && along <= range + radius;
+        if (cosHalf >= 0) {
+            // A ball beside the cone is farther than its radius from the cone's side; behind the
+            // apex or past the range it is wholly on one side of the planes across the axis there.
+            const float along = glm::dot(v, dir);
+            const float aside = std::sqrt(std::max(d2 - along * along, 0.0f));
+            if (cosHalf * aside - sinHalf * along > radius || along < -radius || along > range + radius) return false;
+        }
+        return boxReaches(model, half);
+    }
+    // Whether the ball of the range meets the box `half` about the origin placed by `model`; true
+    // where the placement is sheared or flat, which the box cannot tell.
+    bool boxReaches(const Mat4& model, const Vec3& half) const {
+        const Vec3 axes[3] = {Vec3(model[0]), Vec3(model[1]), Vec3(model[2])};
+        float len[3];
+        for (int k = 0; k < 3; ++k)
+            if ((len[k] = glm::length(axes[k])) < 1e-6f) return true;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(glm::dot(axes[k], axes[(k + 1) % 3])) > 1e-3f * len[k] * len[(k + 1) % 3]) return true;
+        const Vec3 v = at - Vec3(model[3]);
+        float out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float beyond = std::abs(glm::dot(v, axes[k])) / len[k] - half[k] * len[k];
+            if (beyond > 0) out += beyond * beyond;
+        }
+        return out < range * range;
     }
 };
 
@@ -1621,7 +1641,7 @@ size_t GlRenderer::Impl::batchInstances(bool forShadows, const View& v, const Fr
     auto light = [&](MeshDraw& d) {
         int n = 0;
         for (size_t i = 0; i < shown.size() && i < size_t(kMaxLamps) && n < kLampsPerObject; ++i)
-            if (lampReach[i].reaches(d.centre, d.radius)) d.lights[n++] = float(i);
+            if (lampReach[i].reaches(d.centre, d.radius, d.placed->model, d.mesh->half)) d.lights[n++] = float(i);
         if (warming) // every look is built; the lamps it reads are the first ones
             for (n = 0; n < warmLamps; ++n) d.lights[n] = 0;
         for (int k = n; k < kLampsPerObject; ++k) d.lights[k] = -1;

@@ -331,6 +331,55 @@ TEST_F(RenderTest, ALitSpotIsBrighterThanItsSurroundings) {
     EXPECT_TRUE(near(at({-3, 0, 0}), beside, 0.02f)) << "the far point light reaches nothing";
 }
 
+// A row of spot lamps over a floor laid in two long pieces, one of them turned: every lamp
+// lights its pool, those over a piece's far end too, and the floor between the pools is left
+// as the sky lights it. A small crate in a pool is lit as well; one between the pools is not.
+TEST_F(RenderTest, EveryLampOfARowLightsItsPoolOnTheFloorPiecesUnderIt) {
+    GameObject& cam = engine->createObject("Camera");
+    cam.add<Camera>().backgroundColor = {0, 0, 0, 1};
+    cam.get<Camera>()->clearFlags = Camera::ClearFlags::Solid;
+    cam.setPosition({0, 20, 0});
+    cam.setEulerAngles({90, 0, 0}); // down
+    GameObject& west = engine->createObject("West floor");
+    west.setPosition({-6, 0, 0});
+    west.setLocalScale({1.2f, 1, 0.4f}); // 12 m along x
+    west.add<MeshRenderer>().mesh = "plane";
+    GameObject& east = engine->createObject("East floor");
+    east.setPosition({6, 0, 0});
+    east.setEulerAngles({0, 90, 0});
+    east.setLocalScale({0.4f, 1, 1.2f}); // 12 m along x once turned
+    east.add<MeshRenderer>().mesh = "plane";
+    for (float x : {2.0f, 4.0f}) {
+        GameObject& crate = engine->createObject("Crate");
+        crate.setPosition({x, 0.25f, 0.5f});
+        crate.setLocalScale({0.5f, 0.5f, 0.5f});
+        crate.add<MeshRenderer>();
+    }
+    const float lampsAt[] = {-10, -6, -2, 2, 6, 10};
+    for (float x : lampsAt) {
+        GameObject& lamp = engine->createObject("Lamp");
+        lamp.setPosition({x, 2, 0});
+        lamp.setEulerAngles({90, 0, 0}); // down
+        Light& spot = lamp.add<Light>();
+        spot.lightType = Light::Type::Spot;
+        spot.range = 4;
+        spot.spotAngle = 60;
+        spot.intensity = 2;
+    }
+    const Image img = shot();
+    const Camera& c = *cam.get<Camera>();
+    auto sum = [&](Vec3 world) {
+        const Vec3 p = c.worldToScreenPoint(*engine, world);
+        const Color k = img.pixel(int(p.x), int(p.y));
+        return k.r + k.g + k.b;
+    };
+    const float between = sum({-8, 0, 0});
+    EXPECT_GT(between, 0.05f) << "the floor is drawn";
+    for (float x : {-4.0f, 0.0f, 4.0f, 8.0f}) EXPECT_NEAR(sum({x, 0, 0}), between, 0.03f) << "between the pools at x " << x;
+    for (float x : lampsAt) EXPECT_GT(sum({x, 0, 0}), between + 0.5f) << "the pool under the lamp at x " << x;
+    EXPECT_GT(sum({2, 0.5f, 0.5f}), sum({4, 0.5f, 0.5f}) + 0.5f) << "the crate in the pool against the one beside it";
+}
+
 // The game's street lamp, lit as a dusk level lights it: the road under its head is brighter
 // than the road beside it, and it is the lamp that does it. The low sun dims the whole scene.
 TEST_F(RenderTest, AStreetLampLightsTheRoadUnderItsHeadAtDusk) {
