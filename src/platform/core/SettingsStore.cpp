@@ -560,6 +560,10 @@ void SettingsStore::setString(std::string_view key, const std::string& value) { 
 void SettingsStore::deleteKey(std::string_view key) { put(key, std::nullopt); }
 
 void SettingsStore::put(std::string_view key, std::optional<Value> value) {
+    // Set again as it stands (a scene's start often does): the file holds it already, or its
+    // write waits, and a write would cost a sync to disk for nothing.
+    if (value)
+        if (const Value* now = find(key); now && *now == *value) return;
     std::string k(key);
     if (value) values_.insert_or_assign(k, *value);
     else if (auto it = values_.find(k); it != values_.end()) values_.erase(it);

@@ -566,6 +566,30 @@ TEST(SettingsStore, AWriteThatFailsWaitsInMemoryAndIsStoredOnceItCanBe) {
               (std::vector<std::string>{"MissionOpen|2", "level_number|3"}));
 }
 
+// A scene's start sets several values to what they already are: the file is not written for
+// them, so a file another program holds locked is not even tried, and nothing waits.
+TEST(SettingsStore, AValueSetAgainAsItStandsWritesNothing) {
+    TempDir dir;
+    const fs::path file = dir.path() / kSettingsFileName;
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    store->setInt("SelectedPlayer", 0);
+    store->setFloat("volume", 0.5f);
+    store->setString("name", "Ann");
+
+    LockHolder other(file);
+    ASSERT_TRUE(other.locked());
+    store->setInt("SelectedPlayer", 0);
+    store->setFloat("volume", 0.5f);
+    store->setString("name", "Ann");
+    EXPECT_FALSE(store->savingFails());
+    EXPECT_TRUE(log.lines().empty());
+    // Another kind of value under the same key is a change.
+    store->setFloat("SelectedPlayer", 0);
+    EXPECT_TRUE(store->savingFails());
+    EXPECT_FLOAT_EQ(store->getFloat("SelectedPlayer"), 0);
+}
+
 TEST(SettingsStore, AFileAnotherProgramIsWritingWhenTheGameStartsIsStillTheGamesToWrite) {
     TempDir dir;
     const fs::path file = dir.path() / kSettingsFileName;
