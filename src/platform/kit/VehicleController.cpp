@@ -5,7 +5,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -105,31 +104,8 @@ void VehicleController::findWheels() {
     }
 }
 
-void VehicleController::checkRide() {
-    // A controller whose wheels all belong to its own body rides with it, so that the physics
-    // drives each car straight after its controller has set its wheels. Settled again once the
-    // scene has lost, gained or rearranged parts; while a wheel has no body yet, at every step.
-    RigidBody* rb = body();
-    const TreeChanges now = engine().treeChanges();
-    if (rb == rideFor_ && now == rideAt_ && riding() == (ownWheels_ ? rb : nullptr)) return;
-    PhysicsSystem* physics = PhysicsSystem::of(engine());
-    bool own = rb && physics && !wheels_.empty(), known = true;
-    for (const WheelCollider* w : wheels_) {
-        if (!own) break;
-        const RigidBody* of = physics->bodyOf(*w);
-        known = known && of;
-        own = !of || of == rb;
-    }
-    ownWheels_ = own && known;
-    rideWith(ownWheels_ ? rb : nullptr);
-    rideFor_ = rb;
-    // A wheel the physics has not placed on a body yet is asked about again at the next step.
-    rideAt_ = known ? now : TreeChanges{};
-}
-
 void VehicleController::prePhysicsStep(float) {
     findWheels();
-    checkRide();
     if (wheels_.empty()) return;
     const float speed = speedKmh();
     const float throttle = std::clamp(throttleInput, 0.0f, 1.0f);

@@ -78,18 +78,12 @@ public:
 
 private:
     void findWheels();
-    void checkRide();
 
     // What each step reads first, together; the reference lists of the last look come last.
     // The body as last looked up, and the scene's counts of destructions and additions then.
     mutable RigidBody* body_ = nullptr;
     mutable TreeChanges bodyAt_;
     std::uint64_t wheelsCheckedAt_ = ~std::uint64_t(0); // Engine::destructions() when last checked
-    // The body and the scene's counts when the ride was last settled, and whether all the
-    // wheels were found to belong to that body then (see checkRide).
-    RigidBody* rideFor_ = nullptr;
-    TreeChanges rideAt_;
-    bool ownWheels_ = false;
     float rpm_ = 0;
     int gear_ = 0;
     std::vector<WheelCollider*> wheels_;

@@ -15,9 +15,4 @@ void PhysicsStepHook::leavePhysics() {
     if (physics_) physics_->removeStepHook(*this);
 }
 
-void PhysicsStepHook::rideWith(RigidBody* body) {
-    if (body == rides_) return;
-    if (physics_) physics_->setRide(*this, body);
-}
-
 } // namespace sc

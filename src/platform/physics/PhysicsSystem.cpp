@@ -130,77 +130,29 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
     : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(engine, *this)), scratch_(std::make_unique<Scratch>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    for (const StepHook& h : hooks_) {
-        if (h.hook->rides_) h.hook->rides_->rider_ = nullptr;
-        h.hook->rides_ = nullptr;
-        h.hook->physics_ = nullptr;
-    }
+    for (const StepHook& h : hooks_) h.hook->physics_ = nullptr;
 }
 
 PhysicsSystem* PhysicsSystem::of(Engine& engine) { return engine.system<PhysicsSystem>(); }
 
 void PhysicsSystem::physicsStep(Engine& engine, float dt) {
-    ++steps_;
-    rideChangesAt_ = rideChanges_;
-    ridersCalled_ = 0;
-    runHooks(engine, dt, true, false);
+    runHooks(engine, dt, true);
     scratch_->events.clear();
-    // Riders are called from in here (see PhysicsStepHook).
     impl_->step(dt, scratch_->events);
-    ridersDone(false, dt);
+    runHooks(engine, dt, false);
     deliver(engine, *impl_, scratch_->events, scratch_->receivers);
 }
 
-void PhysicsSystem::runHooks(Engine& engine, float dt, bool beforeStep, bool missed) {
+void PhysicsSystem::runHooks(Engine& engine, float dt, bool beforeStep) {
     // The hooks as the pass began. One may leave the list while another runs (its handler
-    // switches it off): only then is each one looked for before it is called. Riders are left
-    // to the world, which calls them car by car, unless it missed some.
+    // switches it off): only then is each one looked for before it is called.
     std::vector<StepHook>& live = scratch_->hooks;
-    live.clear();
-    for (const StepHook& h : hooks_)
-        if (missed || !h.rides) live.push_back(h);
+    live.assign(hooks_.begin(), hooks_.end());
     const std::uint64_t removals = hookRemovals_;
     for (const StepHook& h : live) {
         if (hookRemovals_ != removals && !hasHook(h.hook)) continue;
-        std::uint64_t& at = beforeStep ? h.hook->preAt_ : h.hook->postAt_;
-        if (at == steps_) continue;
-        at = steps_;
         if (beforeStep) engine.guarded(*h.owner, "physics step", [&] { h.hook->prePhysicsStep(dt); });
         else engine.guarded(*h.owner, "physics step", [&] { h.hook->postPhysicsStep(dt); });
-    }
-}
-
-void PhysicsSystem::rideStep(RigidBody& body, bool beforeStep, float dt) {
-    PhysicsStepHook* h = body.rider_;
-    if (!h) return;
-    std::uint64_t& at = beforeStep ? h->preAt_ : h->postAt_;
-    if (at == steps_) return;
-    at = steps_;
-    ++ridersCalled_;
-    if (beforeStep) engine_.guarded(*h->owner_, "physics step", [&] { h->prePhysicsStep(dt); });
-    else engine_.guarded(*h->owner_, "physics step", [&] { h->postPhysicsStep(dt); });
-}
-
-void PhysicsSystem::ridersDone(bool beforeStep, float dt) {
-    // Every rider reached and no ride taken or ended since the step began: nothing was missed,
-    // and the hooks need not be looked at one by one.
-    const bool all = ridersCalled_ == riders_ && rideChanges_ == rideChangesAt_;
-    ridersCalled_ = 0;
-    if (beforeStep && all) return;
-    runHooks(engine_, dt, beforeStep, !all);
-}
-
-void PhysicsSystem::setRide(PhysicsStepHook& hook, RigidBody* body) {
-    if (body && (body->rider_ || body->physics_ != this || hook.physics_ != this)) body = nullptr;
-    if (body == hook.rides_) return;
-    if (hook.rides_) hook.rides_->rider_ = nullptr;
-    hook.rides_ = body;
-    if (body) body->rider_ = &hook;
-    ++rideChanges_;
-    riders_ = 0;
-    for (StepHook& h : hooks_) {
-        h.rides = h.hook->rides_ != nullptr;
-        riders_ += h.rides ? 1 : 0;
     }
 }
 
@@ -252,16 +204,12 @@ bool PhysicsSystem::hasHook(const PhysicsStepHook* hook) const {
 void PhysicsSystem::addStepHook(Component& owner, PhysicsStepHook& hook) {
     if (hook.physics_ != this) hooks_.push_back({&owner, &hook});
     hook.physics_ = this;
-    hook.owner_ = &owner;
 }
 
 void PhysicsSystem::removeStepHook(PhysicsStepHook& hook) {
-    setRide(hook, nullptr);
     if (std::erase_if(hooks_, [&](const StepHook& h) { return h.hook == &hook; })) ++hookRemovals_;
     hook.physics_ = nullptr;
 }
-
-RigidBody* PhysicsSystem::bodyOf(const Collider& c) const { return impl_->bodyOf(c); }
 
 int PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }
 int PhysicsSystem::colliderCount() const { return impl_->colliderCount(); }

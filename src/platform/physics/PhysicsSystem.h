@@ -20,8 +20,7 @@ class RigidBody;
 // controllers join it when they become live and leave it when they stop being live, so a
 // deactivated or destroyed object has no shape in the world and gets no more contact events.
 //
-// Each fixed step: step hooks run (vehicle controllers turn their inputs into wheel torques;
-// those that ride with their car's body run as the world drives that car, see PhysicsStepHook),
+// Each fixed step: step hooks run (vehicle controllers turn their inputs into wheel torques),
 // moved objects are synced into the world, the world advances, bodies write their placements
 // back, step hooks run again (speed caps), and contact events are delivered: enter, stay and
 // exit for triggers and collisions, to every component of each collider's object and of its
@@ -86,8 +85,6 @@ public:
     // Work done around each step by components of the rooms above (see PhysicsStepHook).
     void addStepHook(Component& owner, PhysicsStepHook& hook);
     void removeStepHook(PhysicsStepHook& hook);
-    // The body a collider belongs to in the world, nullptr when it is static or not in it.
-    RigidBody* bodyOf(const Collider& c) const;
 
     // Counts of what is in the world, for tests and diagnostics.
     int bodyCount() const;
@@ -97,17 +94,7 @@ public:
 private:
     // Lists a step fills and empties again, kept for their storage.
     struct Scratch;
-    friend class PhysicsWorldImpl;
-    friend class PhysicsStepHook;
-    friend class RigidBody;
-    // Calls the hooks that do not ride with a body, or (`missed`) every hook not yet called this
-    // way this step.
-    void runHooks(Engine& engine, float dt, bool beforeStep, bool missed);
-    // As the world drives a body or has written it back: its rider's turn.
-    void rideStep(RigidBody& body, bool beforeStep, float dt);
-    // Once the world has driven every body it drives: the riders it did not reach.
-    void ridersDone(bool beforeStep, float dt);
-    void setRide(PhysicsStepHook& hook, RigidBody* body);
+    void runHooks(Engine& engine, float dt, bool beforeStep);
 
     Engine& engine_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
@@ -115,17 +102,11 @@ private:
     struct StepHook {
         Component* owner;
         PhysicsStepHook* hook;
-        bool rides = false; // the hook rides with a body
     };
     bool hasHook(const PhysicsStepHook* hook) const;
 
     std::vector<StepHook> hooks_;
     std::uint64_t hookRemovals_ = 0;
-    std::uint64_t steps_ = 0;       // physics steps so far
-    size_t riders_ = 0;             // entries of hooks_ that ride
-    size_t ridersCalled_ = 0;       // riders the world called this step, this way
-    std::uint64_t rideChanges_ = 0; // goes up with every ride taken or ended
-    std::uint64_t rideChangesAt_ = 0; // as this step began
 };
 
 } // namespace sc

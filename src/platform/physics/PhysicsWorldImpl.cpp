@@ -10,7 +10,6 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -1342,26 +1341,19 @@ void PhysicsWorldImpl::step(float dt, std::vector<ContactEvent>& events) {
     // Wheels push the chassis before the world steps rather than after (where Bullet runs its
     // actions): the same sequence of steps, but a car at rest then reads a velocity of zero
     // instead of the next step's suspension push.
-    // Each car's wheels are tuned just before it drives, straight after its controller (the
-    // hook that rides with it) set them, while its parts are at hand.
+    // Each car's wheels are tuned just before it drives, while its wheel records are at hand.
     for (BodyRec* b : vehicles_) {
-        if (b->dead) continue;
-        system_.rideStep(*b->rb, true, dt);
-        if (b->dead || !b->vehicle || b->kinematic) continue;
         tuneWheels(*b, dt);
         b->vehicle->updateVehicle(dt);
         readWheels(*b, dt);
     }
-    system_.ridersDone(true, dt);
     world_->stepSimulation(dt, 0, dt);
     gatherMoves();
-    // By index: a rider's handler may add a body (which waits for the next sync).
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        BodyRec& b = *bodies_[i];
+    for (auto& up : bodies_) {
+        BodyRec& b = *up;
         if (b.dead || !b.body) continue;
         writeBack(b);
         if (b.hasAttached) followBody(b);
-        system_.rideStep(*b.rb, false, dt);
     }
     gatherWrittenBack();
     collectContacts(events);

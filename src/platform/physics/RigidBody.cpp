@@ -1,17 +1,12 @@
 #include "platform/physics/RigidBody.h"
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace sc {
 
 RigidBody::~RigidBody() {
     if (physics_) physics_->removeBody(*this);
-    if (rider_) {
-        if (rider_->physics_) rider_->physics_->setRide(*rider_, nullptr);
-        else rider_->rides_ = nullptr;
-    }
 }
 
 void RigidBody::onEnable() {

@@ -5,7 +5,6 @@
 namespace sc {
 
 class PhysicsSystem;
-class PhysicsStepHook;
 
 // Puts its object under the physics: gravity, forces and contacts move it, and it writes its
 // placement back to the object after every physics step. Its shape is made of the colliders on
@@ -98,13 +97,11 @@ public:
 private:
     friend class PhysicsWorldImpl;
     friend class PhysicsSystem;
-    friend class PhysicsStepHook;
 
     // What every step reads or writes comes first, next to the settings above, so that a step
     // touches few cache lines of each body; the forces, seldom pending, come last.
     PhysicsSystem* physics_ = nullptr;
     void* rec_ = nullptr; // the physics' own record of it while it is in the world
-    PhysicsStepHook* rider_ = nullptr; // the step hook that rides with it (see PhysicsStepHook)
     Vec3 velocity_{0};
     Vec3 angularVelocity_{0}; // degrees per second
     bool velocityDirty_ = false;
