@@ -1126,17 +1126,18 @@ bool PhysicsWorldImpl::ownsAllBelow(BodyRec& b) {
     return !b.foreignBelow;
 }
 
+PhysicsWorldImpl::BodyRec* PhysicsWorldImpl::bodyOn(const GameObject& o) const {
+    for (auto& comp : o.components())
+        if (roleOf(*comp) == Role::Body) return static_cast<BodyRec*>(static_cast<const RigidBody&>(*comp).rec_);
+    return nullptr;
+}
+
 void PhysicsWorldImpl::gatherMoves() {
     engine_.takeMovedObjects(moved_);
     for (GameObject* o : moved_) {
         // A moved car whose parts below hold only its own colliders touches those from its list,
         // without a walk of its dozens of parts.
-        BodyRec* b = nullptr;
-        for (auto& comp : o->components())
-            if (roleOf(*comp) == Role::Body) {
-                b = static_cast<BodyRec*>(static_cast<const RigidBody&>(*comp).rec_);
-                break;
-            }
+        BodyRec* b = bodyOn(*o);
         if (b && b->body && !b->dirty && !b->dead && ownsAllBelow(*b)) {
             touch(*b);
             for (ColliderRec* r : b->colliders) touch(*r);
@@ -1152,12 +1153,7 @@ void PhysicsWorldImpl::gatherWrittenBack() {
     // body with another one below it, wheel visuals with colliders on or below them.
     engine_.takeMovedObjects(moved_);
     for (GameObject* o : moved_) {
-        BodyRec* b = nullptr;
-        for (auto& comp : o->components())
-            if (roleOf(*comp) == Role::Body) {
-                b = static_cast<BodyRec*>(static_cast<const RigidBody&>(*comp).rec_);
-                break;
-            }
+        BodyRec* b = bodyOn(*o);
         if (b && b->body && !b->foreignBelow && b->version == o->placementVersion()) continue;
         touchTree(*o);
     }

@@ -149,6 +149,8 @@ private:
     void touchTree(const GameObject& o);
     enum class Role { Collider, Body, Other };
     Role roleOf(const Component& c) const;
+    // The record of the object's own body, if it has one.
+    BodyRec* bodyOn(const GameObject& o) const;
     void gatherMoves();
     void gatherWrittenBack();
     bool hasForeignBelow(const BodyRec& b, const GameObject& o, bool top) const;
