@@ -122,6 +122,19 @@ protected:
         return cam;
     }
 
+    // A spot lamp at `at` shining straight down.
+    Light& addDownSpot(const char* name, Vec3 at, float range, float angle) {
+        GameObject& lamp = engine->createObject(name);
+        lamp.setPosition(at);
+        lamp.setEulerAngles({90, 0, 0});
+        Light& spot = lamp.add<Light>();
+        spot.lightType = Light::Type::Spot;
+        spot.range = range;
+        spot.spotAngle = angle;
+        spot.intensity = 2;
+        return spot;
+    }
+
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(driver->frame(*engine));
     }
@@ -223,14 +236,7 @@ TEST_F(RenderTest, TheLowestQualityDrawsAHalfSizeViewWithoutShadowsAndLampsStill
     EXPECT_FALSE(s.shadows);
     GameObject* cam = loadBoxInTheSun();
     engine->findAny("Sun")->get<Light>()->intensity = 0.3f;
-    GameObject& lamp = engine->createObject("Lamp");
-    lamp.setPosition({-2, 3, 1});
-    lamp.setEulerAngles({90, 0, 0}); // down
-    Light& spot = lamp.add<Light>();
-    spot.lightType = Light::Type::Spot;
-    spot.range = 6;
-    spot.spotAngle = 40;
-    spot.intensity = 2;
+    addDownSpot("Lamp", {-2, 3, 1}, 6, 40);
     const Image img = shot();
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
@@ -305,14 +311,7 @@ TEST_F(RenderTest, ALitSpotIsBrighterThanItsSurroundings) {
     cam.setPosition({0, 8, -8});
     cam.setEulerAngles({45, 0, 0});
     engine->createObject("Floor").add<MeshRenderer>().mesh = "plane";
-    GameObject& lamp = engine->createObject("Lamp");
-    lamp.setPosition({2, 3, 0});
-    lamp.setEulerAngles({90, 0, 0}); // down
-    Light& spot = lamp.add<Light>();
-    spot.lightType = Light::Type::Spot;
-    spot.range = 6;
-    spot.spotAngle = 40;
-    spot.intensity = 2;
+    addDownSpot("Lamp", {2, 3, 0}, 6, 40);
     GameObject& far = engine->createObject("Far lamp");
     far.setPosition({-3, 20, 0});
     Light& point = far.add<Light>();
@@ -356,16 +355,7 @@ TEST_F(RenderTest, EveryLampOfARowLightsItsPoolOnTheFloorPiecesUnderIt) {
         crate.add<MeshRenderer>();
     }
     const float lampsAt[] = {-10, -6, -2, 2, 6, 10};
-    for (float x : lampsAt) {
-        GameObject& lamp = engine->createObject("Lamp");
-        lamp.setPosition({x, 2, 0});
-        lamp.setEulerAngles({90, 0, 0}); // down
-        Light& spot = lamp.add<Light>();
-        spot.lightType = Light::Type::Spot;
-        spot.range = 4;
-        spot.spotAngle = 60;
-        spot.intensity = 2;
-    }
+    for (float x : lampsAt) addDownSpot("Lamp", {x, 2, 0}, 4, 60);
     const Image img = shot();
     const Camera& c = *cam.get<Camera>();
     auto sum = [&](Vec3 world) {
